@@ -1,0 +1,87 @@
+// Profile store costs: a frame that commits many writes, a frame with one write, cached reads.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/store/prefs.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class TempProfile {
+public:
+    explicit TempProfile(const char* name)
+        : dir_(fs::temp_directory_path() / ("rb_store_bench_" + std::to_string(getpid()) + "_" + name)) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~TempProfile() { fs::remove_all(dir_); }
+    std::string path() const { return (dir_ / "profile.sqlite3").string(); }
+
+private:
+    fs::path dir_;
+};
+
+std::vector<std::string> makeKeys(int n) {
+    std::vector<std::string> keys;
+    keys.reserve(n);
+    for (int i = 0; i < n; ++i) keys.push_back("UnlockCar" + std::to_string(i));
+    return keys;
+}
+
+// 10,000 distinct keys written, then the frame's single commit.
+void BM_CommitFrame10kWrites(benchmark::State& state) {
+    TempProfile tmp("commit10k");
+    auto prefs = rb::Prefs::open(tmp.path());
+    const auto keys = makeKeys(10000);
+    int round = 0;
+    for (auto _ : state) {
+        ++round;
+        for (std::size_t i = 0; i < keys.size(); ++i) prefs->setInt(keys[i], round + static_cast<int>(i));
+        prefs->commitFrame();
+        if (prefs->pendingWrites() != 0) {
+            state.SkipWithError("commit failed");
+            break;
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+}
+BENCHMARK(BM_CommitFrame10kWrites)->Unit(benchmark::kMillisecond);
+
+// The common frame: one coin balance update.
+void BM_CommitFrameOneWrite(benchmark::State& state) {
+    TempProfile tmp("commit1");
+    auto prefs = rb::Prefs::open(tmp.path());
+    int coins = 0;
+    for (auto _ : state) {
+        prefs->setInt("CoinCount", ++coins);
+        prefs->commitFrame();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CommitFrameOneWrite)->Unit(benchmark::kMicrosecond);
+
+// Reads over a 10,000-key cache: present keys of the asked kind, and missing keys.
+void BM_CachedReads(benchmark::State& state) {
+    TempProfile tmp("reads");
+    auto prefs = rb::Prefs::open(tmp.path());
+    const auto keys = makeKeys(10000);
+    for (std::size_t i = 0; i < keys.size(); ++i) prefs->setInt(keys[i], static_cast<int>(i));
+    prefs->commitFrame();
+    const bool hit = state.range(0) != 0;
+    const auto missing = makeKeys(20000);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::string& key = hit ? keys[i % keys.size()] : missing[10000 + i % 10000];
+        benchmark::DoNotOptimize(prefs->getInt(key, -1));
+        ++i;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel(hit ? "hit" : "miss");
+}
+BENCHMARK(BM_CachedReads)->Arg(1)->Arg(0);
+
+}  // namespace

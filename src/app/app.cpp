@@ -1,0 +1,221 @@
+#include "app/app.h"
+
+#include <unistd.h>
+
+#include <csignal>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <random>
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "app/script_player.h"
+#include "game/profile/game_data.h"
+#include "platform/core/engine.h"
+#include "platform/core/json_file.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/input/input.h"
+#include "platform/render/window.h"
+#include "platform/services/device.h"
+#include "platform/store/prefs.h"
+#include "scenes/scene_list.h"
+
+namespace rb::app {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kBadInput = 2;
+
+int badInput(const std::string& message) {
+    std::cerr << "roadblaze: " << message << "\n";
+    return kBadInput;
+}
+
+fs::path executableDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : exe.parent_path();
+}
+
+volatile std::sig_atomic_t gInterrupted = 0;
+extern "C" void onInterrupt(int) { gInterrupted = 1; }
+
+glm::vec4 clearColourFor(const Scene& scene) {
+    if (scene.name() == scenes::kMenuScene) return {0.10f, 0.14f, 0.22f, 1.f};
+    if (scene.name() == scenes::kGameplayScene) return {0.53f, 0.74f, 0.92f, 1.f};
+    return {0.04f, 0.04f, 0.07f, 1.f};
+}
+
+struct Run {
+    Options opt;
+    game::GameData data;
+    std::optional<ScriptPlayer> script;
+};
+
+}  // namespace
+
+std::string defaultProfilePath() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (xdg && *xdg) {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME"); home && *home) {
+        base = fs::path(home) / ".local" / "share";
+    } else {
+        base = ".";
+    }
+    return (base / "roadblaze" / "profile.sqlite3").string();
+}
+
+std::string defaultDataDir() {
+    std::error_code ec;
+    fs::path installed = executableDir() / ".." / "share" / "roadblaze" / "data";
+    if (fs::is_regular_file(installed / "catalogue.json", ec)) return fs::weakly_canonical(installed, ec).string();
+    return RB_SOURCE_DATA_DIR;
+}
+
+int run(int argc, char** argv) {
+    CLI::App cli{"Roadblaze: an endless highway racer.", "roadblaze"};
+    Options opt;
+    cli.add_flag("--headless", opt.headless, "No window, no audio device, no GL; the same scenes with null backends");
+    cli.add_option("--profile", opt.profile, "Profile file (default $XDG_DATA_HOME/roadblaze/profile.sqlite3)");
+    cli.add_option("--data", opt.dataDir, "Data folder with catalogue.json, tuning.json, settings.json");
+    cli.add_option("--settings", opt.settings, "Settings file (default <data>/settings.json)");
+    cli.add_option("--seed", opt.seed, "Seed of the random generator (random when absent)");
+    cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
+        ->check(CLI::Range(1e-6, 0.1));
+    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of frame time")->check(CLI::PositiveNumber);
+    cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text");
+    cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)");
+    int width = 1280, height = 720;
+    bool fullscreen = false;
+    cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
+    cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(240, 4320));
+    cli.add_flag("--fullscreen", fullscreen, "Fill the screen");
+    cli.set_version_flag("--version", std::string("roadblaze ") + RB_VERSION);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::cout << cli.help();
+        return 0;
+    } catch (const CLI::CallForVersion&) {
+        std::cout << cli.version() << "\n";
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        return badInput(e.what());
+    }
+
+    // Everything the run reads is checked before anything is written.
+    if (opt.dataDir.empty()) opt.dataDir = defaultDataDir();
+    if (opt.settings.empty()) opt.settings = opt.dataDir + "/settings.json";
+    if (opt.profile.empty()) opt.profile = defaultProfilePath();
+    std::error_code ec;
+    if (!fs::is_directory(opt.dataDir, ec)) return badInput(opt.dataDir + ": data folder not found");
+    if (fs::is_directory(opt.profile, ec)) return badInput(opt.profile + ": the profile must be a file, not a folder");
+
+    Run r;
+    r.opt = opt;
+    try {
+        r.data = game::GameData::load(opt.dataDir, opt.settings);
+        if (!opt.script.empty()) r.script = ScriptPlayer::load(opt.script);
+    } catch (const DataError& e) {
+        return badInput(e.what());
+    }
+
+    std::shared_ptr<LogSink> fileSink;
+    if (!opt.logFile.empty()) {
+        try {
+            fileSink = makeFileLogSink(opt.logFile);
+        } catch (const std::exception& e) {
+            return badInput(opt.logFile + ": cannot write the log file (" + e.what() + ")");
+        }
+    }
+    Log::clearSinks();
+    Log::addSink(makeConsoleLogSink());
+    if (fileSink) Log::addSink(fileSink);
+
+    std::unique_ptr<Prefs> prefs;
+    try {
+        prefs = Prefs::open(opt.profile);
+    } catch (const ProfileError& e) {
+        Log::error(e.what());
+        Log::flush();
+        return 1;
+    }
+    Prefs::setCurrent(prefs.get());
+
+    const auto& dev = r.data.settings.device;
+    SystemDevice device(DeviceConfig{dev.name, dev.memoryMB, r.data.settings.packageId});
+    Device::setCurrent(&device);
+
+    const std::uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
+    Random::seed(seed);
+    Input::reset();
+
+    std::unique_ptr<Window> window;
+    if (!opt.headless) {
+        std::string why;
+        window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
+        if (!window) Log::warning("No window (" + why + "); running headless");
+    }
+    std::signal(SIGINT, onInterrupt);
+    std::signal(SIGTERM, onInterrupt);
+
+    // Headless frames are a fixed step so that a run is a function of its inputs.
+    const double dt = opt.dt ? *opt.dt : 1.0 / 60.0;
+    long long frameLimit = -1;
+    if (opt.frames) frameLimit = *opt.frames;
+    if (opt.seconds) {
+        const long long bySeconds = std::llround(*opt.seconds / dt);
+        frameLimit = frameLimit < 0 ? bySeconds : std::min(frameLimit, bySeconds);
+    }
+
+    long long frames = 0;
+    double elapsed = 0;
+    {
+        Engine engine;
+        engine.setBuildList(scenes::buildList(r.data));
+        engine.addHook(FramePhase::PlatformEvents, [&] {
+            Input::beginFrame();
+            if (window && !window->pumpEvents()) engine.quit();
+            if (r.script && r.script->apply(Time::unscaledTimePrecise())) engine.quit();
+        });
+        if (window)
+            engine.addHook(FramePhase::Render, [&] { window->present(clearColourFor(engine.activeScene())); });
+        engine.loadSceneNow(0);
+        if (window) window->frameSeconds();
+        const double secondsLimit = opt.seconds ? *opt.seconds : -1;
+        while (!engine.quitRequested() && !gInterrupted && (frameLimit < 0 || frames < frameLimit || window)) {
+            double frameDt = dt;
+            if (window) {
+                if (opt.frames && frames >= *opt.frames) break;
+                if (secondsLimit > 0 && elapsed >= secondsLimit) break;
+                frameDt = opt.dt ? *opt.dt : window->frameSeconds();
+            }
+            engine.runFrame(static_cast<float>(frameDt));
+            elapsed += frameDt;
+            ++frames;
+        }
+        if (gInterrupted) Log::info("Interrupted; saving the profile");
+        Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
+                              engine.activeScene().name()));
+    }
+    prefs->save();
+    Prefs::setCurrent(nullptr);
+    Device::setCurrent(nullptr);
+    std::cout << fmt::format("roadblaze: {} run of {} frames ({:.2f} s of frame time), profile {}\n",
+                             window ? "window" : "headless", frames, elapsed, opt.profile);
+    Log::flush();
+    Log::clearSinks();
+    return 0;
+}
+
+}  // namespace rb::app

@@ -1,0 +1,117 @@
+#include "app/script_player.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/json_file.h"
+#include "platform/core/log.h"
+
+namespace rb::app {
+namespace {
+
+[[noreturn]] void fail(const std::string& file, int line, const std::string& problem) {
+    throw DataError(file + ": line " + std::to_string(line) + ": " + problem);
+}
+
+bool isNumber(const nlohmann::json& j) { return j.is_number() && !j.is_boolean(); }
+
+bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
+    if (!obj.contains("down")) return true;
+    if (!obj["down"].is_boolean()) fail(file, line, "\"down\" must be true or false");
+    return obj["down"].get<bool>();
+}
+
+}  // namespace
+
+ScriptPlayer ScriptPlayer::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) throw DataError(path + ": cannot read file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path);
+}
+
+ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& file) {
+    ScriptPlayer p;
+    std::istringstream in(text);
+    std::string raw;
+    int line = 0;
+    while (std::getline(in, raw)) {
+        ++line;
+        if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
+        nlohmann::json obj;
+        try {
+            obj = nlohmann::json::parse(raw);
+        } catch (const nlohmann::json::parse_error& e) {
+            fail(file, line, std::string("syntax error at column ") + std::to_string(e.byte));
+        }
+        if (!obj.is_object()) fail(file, line, "each line must be a JSON object");
+        if (!obj.contains("t") || !isNumber(obj["t"])) fail(file, line, "\"t\" (seconds) is missing or not a number");
+        ScriptAction a;
+        a.line = line;
+        a.t = obj["t"].get<double>();
+        if (!(a.t >= 0)) fail(file, line, "\"t\" must be 0 or more");
+
+        int actions = 0;
+        for (const char* k : {"click", "key", "touch", "tilt", "quit"}) actions += obj.contains(k) ? 1 : 0;
+        if (actions != 1) fail(file, line, "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"quit\"");
+
+        if (obj.contains("click")) {
+            fail(file, line, "\"click\" is not supported yet: this build has no on-screen buttons");
+        } else if (obj.contains("key")) {
+            if (!obj["key"].is_string()) fail(file, line, "\"key\" must be a key name");
+            auto k = keyFromName(obj["key"].get<std::string>());
+            if (!k) fail(file, line, "unknown key \"" + obj["key"].get<std::string>() + "\"");
+            a.kind = ScriptAction::Kind::Key;
+            a.key = *k;
+            a.down = readDown(obj, file, line);
+        } else if (obj.contains("touch")) {
+            const auto& pt = obj["touch"];
+            if (!pt.is_array() || pt.size() != 2 || !isNumber(pt[0]) || !isNumber(pt[1]))
+                fail(file, line, "\"touch\" must be [x, y] in pixels");
+            a.kind = ScriptAction::Kind::Touch;
+            a.point = {pt[0].get<float>(), pt[1].get<float>()};
+            a.down = readDown(obj, file, line);
+        } else if (obj.contains("tilt")) {
+            if (!isNumber(obj["tilt"])) fail(file, line, "\"tilt\" must be a number from -1 to 1");
+            a.kind = ScriptAction::Kind::Tilt;
+            a.tilt = obj["tilt"].get<float>();
+            if (a.tilt < -1.f || a.tilt > 1.f) fail(file, line, "\"tilt\" must be a number from -1 to 1");
+        } else {
+            if (!obj["quit"].is_boolean()) fail(file, line, "\"quit\" must be true");
+            if (!obj["quit"].get<bool>()) continue;
+            a.kind = ScriptAction::Kind::Quit;
+        }
+        p.actions_.push_back(a);
+    }
+    std::stable_sort(p.actions_.begin(), p.actions_.end(),
+                     [](const ScriptAction& x, const ScriptAction& y) { return x.t < y.t; });
+    return p;
+}
+
+bool ScriptPlayer::apply(double realTime) {
+    bool quit = false;
+    while (next_ < actions_.size() && actions_[next_].t <= realTime + 1e-9) {
+        const ScriptAction& a = actions_[next_++];
+        switch (a.kind) {
+            case ScriptAction::Kind::Key: Input::setKey(a.key, a.down); break;
+            case ScriptAction::Kind::Touch:
+                if (a.down)
+                    Input::touchDown(0, a.point);
+                else
+                    Input::touchUp(0, a.point);
+                break;
+            case ScriptAction::Kind::Tilt: Input::setAccelerationX(a.tilt); break;
+            case ScriptAction::Kind::Quit:
+                Log::info("Script: quit");
+                quit = true;
+                break;
+        }
+    }
+    return quit;
+}
+
+}  // namespace rb::app

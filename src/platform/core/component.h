@@ -1,0 +1,106 @@
+#pragma once
+// Base of every component. The engine calls the lifecycle steps in the order the frame defines;
+// components expose named methods so that delayed calls and messages can reach them by name.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/object.h"
+#include "platform/core/routine.h"
+
+namespace rb {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool started() const { return started_; }
+
+    // Lifecycle steps.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void fixedUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    virtual void onTriggerEnter(Collider&) {}
+    virtual void onTriggerExit(Collider&) {}
+    virtual void onCollisionEnter(const Collision&) {}
+
+    // Methods reachable by name (delayed calls, messages).
+    void bindMethod(std::string name, std::function<void()> fn);
+    template <class T>
+    void bind(std::string name, void (T::*fn)()) {
+        T* self = static_cast<T*>(this);
+        bindMethod(std::move(name), [self, fn] { (self->*fn)(); });
+    }
+    // Routines startable by name.
+    void bindRoutine(std::string name, std::function<Routine()> factory);
+    template <class T>
+    void bindRoutine(std::string name, Routine (T::*fn)()) {
+        T* self = static_cast<T*>(this);
+        bindRoutine(std::move(name), [self, fn] { return (self->*fn)(); });
+    }
+    bool hasMethod(std::string_view name) const;
+    // Calls a bound method now; false when this component has none of that name.
+    bool callMethod(std::string_view name);
+
+    void invoke(std::string_view method, float delay);
+    void invokeRepeating(std::string_view method, float delay, float rate);
+    void cancelInvoke(std::string_view method);
+    void cancelInvoke();  // all of this component's
+    bool isInvoking(std::string_view method) const;
+    bool isInvoking() const;
+
+    RoutineHandle startRoutine(Routine routine);
+    RoutineHandle startRoutine(std::string_view name);
+    void stopRoutine(RoutineHandle h);
+    void stopRoutine(std::string_view name);
+    void stopAllRoutines();
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    struct Method {
+        std::string name;
+        std::function<void()> fn;
+    };
+    struct RoutineFactory {
+        std::string name;
+        std::function<Routine()> fn;
+    };
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool enableDelivered_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool destroyed_ = false;  // onDestroy has run
+    std::vector<Method> methods_;
+    std::vector<RoutineFactory> routineFactories_;
+    struct NamedRoutine {
+        std::string name;
+        RoutineHandle handle;
+    };
+    std::vector<NamedRoutine> namedRoutines_;
+    std::size_t engineIndex_ = 0;
+};
+
+}  // namespace rb

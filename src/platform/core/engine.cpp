@@ -1,0 +1,684 @@
+#include "platform/core/engine.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/core/log.h"
+#include "platform/store/prefs.h"
+
+namespace rb {
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// Fixed steps compare accumulated doubles against 0.02; without slack a frame of exactly 0.02 s
+// could run no step at all.
+constexpr double kStepSlack = 1e-9;
+
+template <class T>
+T* resolveAs(ObjectId id) {
+    return dynamic_cast<T*>(Object::resolve(id));
+}
+
+}  // namespace
+
+namespace detail {
+double scaledNow() { return Time::timePrecise(); }
+double realNow() { return Time::unscaledTimePrecise(); }
+std::int64_t frameNow() { return Time::frameCount(); }
+}  // namespace detail
+
+Engine::Engine() {
+    gCurrent = this;
+    Time::state() = Time::State{};
+    active_ = std::make_unique<Scene>(*this, "Untitled", -1);
+    persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+}
+
+Engine::~Engine() {
+    Engine* previous = gCurrent;
+    gCurrent = this;  // onDestroy handlers may still look things up
+    destroyAll(*active_);
+    destroyAll(*persistent_);
+    for (auto& r : routines_)
+        if (r->h) r->h.destroy();
+    routines_.clear();
+    invokes_.clear();
+    tweens_.clear();
+    active_.reset();
+    persistent_.reset();
+    gCurrent = previous == this ? nullptr : previous;
+}
+
+Engine& Engine::current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::currentOrNull() { return gCurrent; }
+
+template <class F>
+void Engine::callSafely(Component& c, F&& f) {
+    (void)c;
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    } catch (...) {
+        Log::error("An unknown exception escaped a component of '" + c.name() + "'");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::setBuildList(std::vector<SceneEntry> scenes) { buildList_ = std::move(scenes); }
+
+int Engine::buildIndexOf(std::string_view name) const {
+    for (std::size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+const std::string& Engine::sceneName(int index) const { return buildList_.at(static_cast<std::size_t>(index)).name; }
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(std::string_view name) {
+    int index = buildIndexOf(name);
+    if (index < 0) {
+        Log::error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
+        return nullptr;
+    }
+    return loadSceneAsync(index);
+}
+
+std::shared_ptr<SceneLoad> Engine::loadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount()) {
+        Log::error("Scene with build index " + std::to_string(buildIndex) +
+                   " couldn't be loaded because it is not in the build list");
+        return nullptr;
+    }
+    auto load = std::make_shared<SceneLoad>();
+    load->buildIndex = buildIndex;
+    load->name = buildList_[static_cast<std::size_t>(buildIndex)].name;
+    load->progress = 0.9f;
+    pendingLoads_.push_back({load, Time::frameCount()});
+    return load;
+}
+
+void Engine::loadSceneNow(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= sceneCount())
+        throw std::out_of_range("no scene with build index " + std::to_string(buildIndex));
+    buildScene(buildIndex);
+}
+
+void Engine::applySceneLoad() {
+    // One load per frame, and never in the frame that asked for it.
+    if (pendingLoads_.empty() || pendingLoads_.front().requestFrame >= Time::frameCount()) return;
+    PendingLoad next = pendingLoads_.front();
+    pendingLoads_.erase(pendingLoads_.begin());
+    buildScene(next.load->buildIndex);
+    next.load->progress = 1.f;
+    next.load->isDone = true;
+}
+
+void Engine::buildScene(int index) {
+    destroyAll(*active_);
+    active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
+    {
+        CreationBatch batch(*this);
+        if (buildList_[static_cast<std::size_t>(index)].build) buildList_[static_cast<std::size_t>(index)].build(*active_);
+    }
+    Log::info("Scene \"" + active_->name() + "\" loaded");
+}
+
+void Engine::destroyAll(Scene& scene) {
+    for (GameObject* root : scene.rootObjects())
+        if (Object::resolve(root->id())) destroyObjectNow(*root);
+}
+
+void Engine::dontDestroyOnLoad(GameObject& obj) {
+    GameObject& root = obj.transform().root().gameObject();
+    if (&root.scene() == persistent_.get()) return;
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        auto& from = o->scene_->objects_;
+        auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == o; });
+        if (it == from.end()) continue;
+        persistent_->objects_.push_back(std::move(*it));
+        from.erase(it);
+        o->scene_ = persistent_.get();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Objects
+
+GameObject& Engine::createObject(std::string name, Transform* parent) {
+    return active_->createObject(std::move(name), parent);
+}
+
+GameObject& Engine::instantiate(const Template& t, Transform* parent) {
+    GameObject* made;
+    {
+        CreationBatch batch(*this);
+        made = &t(*active_, parent);
+    }
+    return *made;
+}
+
+void Engine::destroy(GameObject& obj, float delay) {
+    if (delay > 0.f) {
+        destroys_.push_back({obj.id(), Time::timePrecise() + delay, false});
+        return;
+    }
+    if (obj.destroyRequested_) return;
+    obj.destroyRequested_ = true;
+    destroys_.push_back({obj.id(), -std::numeric_limits<double>::infinity(), false});
+}
+
+void Engine::destroy(Component& c) {
+    if (c.destroyRequested_) return;
+    c.destroyRequested_ = true;
+    destroys_.push_back({c.id(), -std::numeric_limits<double>::infinity(), true});
+}
+
+void Engine::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* ch : root.transform().children()) collectSubtree(ch->gameObject(), out);
+}
+
+void Engine::destroyObjectNow(GameObject& obj) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(obj, subtree);
+    for (GameObject* o : subtree) o->destroyRequested_ = true;
+    for (GameObject* o : subtree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.enableDelivered_) {
+                c.enableDelivered_ = false;
+                callSafely(c, [&] { c.onDisable(); });
+            }
+        }
+    for (GameObject* o : subtree)
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component& c = *o->components_[i];
+            if (c.destroyed_) continue;
+            c.destroyed_ = true;
+            if (c.awoken_) callSafely(c, [&] { c.onDestroy(); });
+        }
+    for (GameObject* o : subtree) {
+        for (auto& c : o->components_) releaseComponent(*c);
+        tweens_.killTarget(o->id());
+    }
+    // The scenes own their objects flat; drop the whole subtree from each owner in one sweep.
+    for (GameObject* o : subtree) {
+        auto& list = o->scene_->objects_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
+        if (it != list.end()) {
+            std::unique_ptr<GameObject> dying = std::move(*it);
+            list.erase(it);
+            // Deleted at the end of this scope: children were already unlinked by their own
+            // deletion or are unlinked by this object's transform.
+        }
+    }
+}
+
+void Engine::destroyComponentNow(Component& c) {
+    if (!c.destroyed_) {
+        if (c.enableDelivered_) {
+            c.enableDelivered_ = false;
+            callSafely(c, [&] { c.onDisable(); });
+        }
+        c.destroyed_ = true;
+        if (c.awoken_) callSafely(c, [&] { c.onDestroy(); });
+    }
+    releaseComponent(c);
+    auto& list = c.gameObject_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> dying = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Engine::releaseComponent(Component& c) {
+    cancelInvokes(c, {}, true);
+    stopRoutinesOf(c);
+    tweens_.killTarget(c.id());
+    if (c.engineIndex_ < components_.size() && components_[c.engineIndex_] == &c) {
+        components_[c.engineIndex_] = nullptr;
+        componentsDirty_ = true;
+    }
+}
+
+void Engine::runDestroys() {
+    // Handlers may ask for more destroys; those that are due go in the same sweep.
+    for (int pass = 0; pass < 8 && !destroys_.empty(); ++pass) {
+        const double now = Time::timePrecise();
+        std::vector<PendingDestroy> due;
+        auto split = std::stable_partition(destroys_.begin(), destroys_.end(),
+                                           [&](const PendingDestroy& d) { return d.due > now; });
+        if (split == destroys_.end()) return;
+        due.assign(split, destroys_.end());
+        destroys_.erase(split, destroys_.end());
+        for (const PendingDestroy& d : due) {
+            if (d.isComponent) {
+                if (auto* c = resolveAs<Component>(d.target)) destroyComponentNow(*c);
+            } else if (auto* o = resolveAs<GameObject>(d.target)) {
+                destroyObjectNow(*o);
+            }
+        }
+    }
+}
+
+GameObject* Engine::find(std::string_view name) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (auto& o : s->objects_)
+            if (o->activeInHierarchy_ && !o->destroyRequested_ && o->name_ == name) return o.get();
+    return nullptr;
+}
+
+GameObject* Engine::findWithTag(std::string_view tag) const {
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (auto& o : s->objects_)
+            if (o->activeInHierarchy_ && !o->destroyRequested_ && o->tag_ == tag) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (auto& o : s->objects_)
+            if (o->activeInHierarchy_ && !o->destroyRequested_ && o->tag_ == tag) out.push_back(o.get());
+    return out;
+}
+
+std::vector<GameObject*> Engine::findAllByName(std::string_view name, bool includeInactive) const {
+    std::vector<GameObject*> out;
+    for (const Scene* s : {active_.get(), persistent_.get()})
+        for (auto& o : s->objects_)
+            if ((includeInactive || o->activeInHierarchy_) && !o->destroyRequested_ && o->name_ == name)
+                out.push_back(o.get());
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lifecycle
+
+Engine::CreationBatch::CreationBatch(Engine& e) : e_(e) { ++e_.batchDepth_; }
+
+Engine::CreationBatch::~CreationBatch() {
+    if (--e_.batchDepth_ == 0) e_.flushBatch();
+}
+
+void Engine::flushBatch() {
+    while (!batchQueue_.empty()) {
+        std::vector<ObjectId> queue;
+        queue.swap(batchQueue_);
+        for (ObjectId id : queue)
+            if (auto* c = resolveAs<Component>(id)) deliverActivation(*c);
+    }
+}
+
+void Engine::componentAttached(Component& c) {
+    c.engineIndex_ = components_.size();
+    components_.push_back(&c);
+    if (c.gameObject_->activeInHierarchy_) requestActivation(c);
+}
+
+void Engine::requestActivation(Component& c) {
+    if (batchDepth_ > 0)
+        batchQueue_.push_back(c.id());
+    else
+        deliverActivation(c);
+}
+
+void Engine::deliverActivation(Component& c) {
+    if (c.destroyed_ || !c.gameObject_->activeInHierarchy_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        callSafely(c, [&] { c.awake(); });
+    }
+    // awake may have switched the object off or disabled the component.
+    if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy_ && !c.enableDelivered_) {
+        c.enableDelivered_ = true;
+        callSafely(c, [&] { c.onEnable(); });
+    }
+    if (c.enableDelivered_ && !c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(c.id());
+    }
+}
+
+void Engine::deliverDeactivation(Component& c) {
+    if (!c.enableDelivered_) return;
+    c.enableDelivered_ = false;
+    callSafely(c, [&] { c.onDisable(); });
+}
+
+void Engine::activeChanged(GameObject& obj) {
+    Transform* parent = obj.transform().parent();
+    refreshActive(obj, parent ? parent->gameObject().activeInHierarchy_ : true);
+}
+
+void Engine::refreshActive(GameObject& obj, bool parentActive) {
+    const bool now = parentActive && obj.activeSelf_;
+    if (now == obj.activeInHierarchy_) return;
+    obj.activeInHierarchy_ = now;
+    // Handlers may add components or children; walk what was there when the change began.
+    const std::size_t count = obj.components_.size();
+    for (std::size_t i = 0; i < count && i < obj.components_.size(); ++i) {
+        Component& c = *obj.components_[i];
+        if (now) {
+            requestActivation(c);
+        } else {
+            deliverDeactivation(c);
+            stopRoutinesOf(c);
+        }
+    }
+    const std::vector<Transform*> children = obj.transform().children();
+    for (Transform* ch : children) refreshActive(ch->gameObject(), obj.activeInHierarchy_);
+}
+
+void Engine::componentEnabledChanged(Component& c) {
+    if (c.destroyed_) return;
+    if (c.enabled_)
+        requestActivation(c);
+    else
+        deliverDeactivation(c);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The frame
+
+void Engine::addHook(FramePhase phase, std::function<void()> fn) {
+    hooks_[static_cast<int>(phase)].push_back(std::move(fn));
+}
+
+void Engine::runFrame(float realDt) {
+    auto& t = Time::state();
+    const float dt = std::clamp(std::isfinite(realDt) ? realDt : 0.f, 0.f, maxDeltaTime);
+    ++t.frameCount;
+    t.unscaledDeltaTime = dt;
+    t.deltaTime = dt * t.timeScale;
+    t.unscaledTime += dt;
+    t.time += t.deltaTime;
+
+    for (auto& h : hooks_[static_cast<int>(FramePhase::PlatformEvents)]) h();
+    applySceneLoad();
+    runStarts();
+    fixedSteps(t.deltaTime);
+    runUpdates();
+    runInvokes();
+    runRoutines(false);
+    runLateUpdates();
+    tweens_.advance(t.deltaTime, dt);
+    for (auto& h : hooks_[static_cast<int>(FramePhase::Render)]) h();
+    runRoutines(true);
+    runDestroys();
+    if (Prefs* prefs = Prefs::currentOrNull()) prefs->commitFrame();
+    for (auto& h : hooks_[static_cast<int>(FramePhase::FrameEnd)]) h();
+    compactComponents();
+}
+
+void Engine::runStarts() {
+    // A start step may show objects whose components then start in this same frame.
+    while (!startQueue_.empty()) {
+        std::vector<ObjectId> queue;
+        queue.swap(startQueue_);
+        for (ObjectId id : queue) {
+            auto* c = resolveAs<Component>(id);
+            if (!c) continue;
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            callSafely(*c, [&] { c->start(); });
+        }
+    }
+}
+
+void Engine::fixedSteps(float scaledDt) {
+    const double step = Time::fixedDeltaTime();
+    fixedAccumulator_ += scaledDt;
+    int steps = 0;
+    auto& t = Time::state();
+    while (fixedAccumulator_ + kStepSlack >= step && steps < maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= step;
+        ++steps;
+        t.inFixedStep = true;
+        const std::size_t n = components_.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            Component* c = components_[i];
+            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled())
+                callSafely(*c, [&] { c->fixedUpdate(); });
+        }
+        if (physics_) physics_->step(static_cast<float>(step));
+        t.inFixedStep = false;
+    }
+    // A slow frame drops the time it could not simulate instead of spiralling.
+    if (fixedAccumulator_ >= step) fixedAccumulator_ = std::fmod(fixedAccumulator_, step);
+    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+}
+
+void Engine::runUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) callSafely(*c, [&] { c->update(); });
+    }
+}
+
+void Engine::runLateUpdates() {
+    const std::size_t n = components_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = components_[i];
+        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled())
+            callSafely(*c, [&] { c->lateUpdate(); });
+    }
+}
+
+void Engine::compactComponents() {
+    if (!componentsDirty_) return;
+    componentsDirty_ = false;
+    std::size_t out = 0;
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (!c) continue;
+        c->engineIndex_ = out;
+        components_[out++] = c;
+    }
+    components_.resize(out);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Delayed calls
+
+void Engine::scheduleInvoke(Component& c, std::string_view method, float delay, float rate) {
+    invokes_.push_back({c.id(), std::string(method), Time::timePrecise() + std::max(0.f, delay), rate, ++invokeSeq_});
+}
+
+void Engine::cancelInvokes(const Component& c, std::string_view method, bool all) {
+    for (auto& inv : invokes_)
+        if (inv.target == c.id() && (all || inv.method == method)) inv.cancelled = true;
+}
+
+bool Engine::hasInvoke(const Component& c, std::string_view method, bool any) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& inv) {
+        return !inv.cancelled && inv.target == c.id() && (any || inv.method == method);
+    });
+}
+
+void Engine::runInvokes() {
+    if (invokes_.empty()) return;
+    // Calls scheduled while this pass runs wait for the next pass, even with a delay of 0.
+    const std::uint64_t lastSeq = invokeSeq_;
+    const double now = Time::timePrecise();
+    dueScratch_.clear();
+    for (std::size_t i = 0; i < invokes_.size(); ++i) {
+        const Invoke& inv = invokes_[i];
+        if (!inv.cancelled && inv.seq <= lastSeq && inv.due <= now) dueScratch_.push_back(i);
+    }
+    std::stable_sort(dueScratch_.begin(), dueScratch_.end(), [&](std::size_t a, std::size_t b) {
+        return invokes_[a].due < invokes_[b].due;
+    });
+    for (std::size_t idx : dueScratch_) {
+        // Calls may append to invokes_, so re-read by index each time.
+        if (invokes_[idx].cancelled) continue;
+        auto* c = resolveAs<Component>(invokes_[idx].target);
+        if (!c || c->destroyed_) {
+            invokes_[idx].cancelled = true;
+            continue;
+        }
+        if (invokes_[idx].rate < 0)
+            invokes_[idx].cancelled = true;
+        else
+            invokes_[idx].due += invokes_[idx].rate;
+        const std::string& method = invokes_[idx].method;
+        if (!c->hasMethod(method)) {
+            Log::error("Trying to invoke method " + c->name() + "." + method + " couldn't be called.");
+            continue;
+        }
+        std::string name = method;  // the entry may move while the call runs
+        callSafely(*c, [&] { c->callMethod(name); });
+    }
+    std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Routines
+
+RoutineHandle Engine::startRoutine(Component& owner, Routine r) {
+    if (!r.valid()) return {};
+    if (!owner.gameObject_->activeInHierarchy_ || owner.destroyed_) {
+        Log::error("Coroutine couldn't be started because the game object '" + owner.name() + "' is inactive!");
+        return {};
+    }
+    auto entry = std::make_unique<RoutineEntry>();
+    entry->id = ++routineSeq_;
+    entry->owner = owner.id();
+    entry->h = r.release();
+    RoutineEntry* e = entry.get();
+    routines_.push_back(std::move(entry));
+    resume(e);  // runs up to its first wait, as a call would
+    return {e->id};
+}
+
+Engine::RoutineEntry* Engine::findRoutine(std::uint64_t id) {
+    for (auto& r : routines_)
+        if (r->id == id) return r.get();
+    return nullptr;
+}
+
+void Engine::killRoutine(RoutineEntry& e) {
+    if (e.dead) return;
+    e.dead = true;
+    // A routine's children die with it.
+    for (auto& r : routines_)
+        if (r->parentId == e.id) killRoutine(*r);
+}
+
+void Engine::stopRoutine(RoutineHandle h) {
+    if (!h) return;
+    if (RoutineEntry* e = findRoutine(h.id)) killRoutine(*e);
+}
+
+void Engine::stopRoutinesOf(const Component& owner) {
+    for (auto& r : routines_)
+        if (r->owner == owner.id()) killRoutine(*r);
+}
+
+std::size_t Engine::routineCount() const {
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& r) { return !r->dead; }));
+}
+
+void Engine::resume(RoutineEntry* e) {
+    for (;;) {
+        if (e->dead) return;
+        e->running = true;
+        e->h.resume();
+        e->running = false;
+        auto& promise = e->h.promise();
+        if (promise.error) {
+            try {
+                std::rethrow_exception(promise.error);
+            } catch (const std::exception& ex) {
+                Log::error(ex.what());
+            } catch (...) {
+                Log::error("An unknown exception ended a routine");
+            }
+            killRoutine(*e);
+            return;
+        }
+        if (e->h.done()) {
+            e->dead = true;
+            return;
+        }
+        if (promise.wait.kind != RoutineWait::Kind::Child || !promise.wait.child) return;
+        // Start the awaited child now; when it ends at once the parent goes straight on.
+        auto child = std::make_unique<RoutineEntry>();
+        child->id = ++routineSeq_;
+        child->owner = e->owner;
+        child->parentId = e->id;
+        child->h = promise.wait.child->release();
+        promise.wait.child.reset();
+        promise.wait.childId = child->id;
+        promise.wait.frame = Time::frameCount();
+        RoutineEntry* c = child.get();
+        const std::uint64_t parentId = e->id;
+        routines_.push_back(std::move(child));
+        resume(c);
+        e = findRoutine(parentId);  // routines_ may have grown; entries themselves do not move
+        if (!e || !c->dead || e->dead) return;
+        if (RoutineEntry* again = findRoutine(promise.wait.childId); again && !again->dead) return;
+    }
+}
+
+bool Engine::routineDue(const RoutineEntry& e, bool endOfFramePass) const {
+    const RoutineWait& w = e.h.promise().wait;
+    if (w.kind == RoutineWait::Kind::EndOfFrame) return endOfFramePass;
+    if (endOfFramePass || Time::frameCount() <= w.frame) return false;
+    switch (w.kind) {
+        case RoutineWait::Kind::Scaled: return Time::timePrecise() + kStepSlack >= w.due;
+        case RoutineWait::Kind::Real: return Time::unscaledTimePrecise() + kStepSlack >= w.due;
+        case RoutineWait::Kind::NextFrame: return true;
+        case RoutineWait::Kind::Until: return w.predicate && w.predicate();
+        case RoutineWait::Kind::Child: {
+            for (auto& r : routines_)
+                if (r->id == w.childId) return r->dead;
+            return true;
+        }
+        default: return true;
+    }
+}
+
+void Engine::runRoutines(bool endOfFramePass) {
+    const std::size_t n = routines_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        RoutineEntry* e = routines_[i].get();
+        if (e->dead || e->running) continue;
+        bool due = false;
+        try {
+            due = routineDue(*e, endOfFramePass);
+        } catch (const std::exception& ex) {
+            Log::error(ex.what());
+            killRoutine(*e);
+            continue;
+        }
+        if (due) resume(e);
+    }
+    // Parents waiting on a child that just ended must still see it this pass; sweep afterwards.
+    bool anyDead = false;
+    for (auto& r : routines_) anyDead |= r->dead && !r->running;
+    if (!anyDead) return;
+    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
+        if (!r->dead || r->running) return false;
+        r->h.destroy();
+        return true;
+    });
+}
+
+}  // namespace rb

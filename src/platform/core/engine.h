@@ -1,0 +1,213 @@
+#pragma once
+// The engine: scenes and their objects, the component lifecycle, the frame order, delayed calls,
+// routines and tweens. One engine is current at a time; game code reaches it through the static
+// helpers of GameObject, Time and SceneManager-style calls below.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/routine.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/tween/tween.h"
+
+namespace rb {
+
+using SceneBuilder = std::function<void(Scene&)>;
+// A template: one call makes one copy under `parent` and returns its root.
+using Template = std::function<GameObject&(Scene&, Transform* parent)>;
+
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+
+// Progress of an asynchronous scene load.
+struct SceneLoad {
+    int buildIndex = -1;
+    std::string name;
+    bool isDone = false;
+    float progress = 0.f;
+};
+
+enum class FramePhase { PlatformEvents, Render, FrameEnd };
+
+// Physics plugs in here; the engine calls it once per fixed step after the components' physics
+// steps. It steps its world and delivers that step's events.
+class PhysicsSystem {
+public:
+    virtual ~PhysicsSystem() = default;
+    virtual void step(float dt) = 0;
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& current();  // throws std::logic_error when none exists
+    static Engine* currentOrNull();
+
+    // Scenes
+    void setBuildList(std::vector<SceneEntry> scenes);
+    int sceneCount() const { return static_cast<int>(buildList_.size()); }
+    int buildIndexOf(std::string_view name) const;  // -1 when absent
+    const std::string& sceneName(int index) const;
+    // The load completes at step 3 of a later frame; null for an unknown scene (logged).
+    std::shared_ptr<SceneLoad> loadSceneAsync(std::string_view name);
+    std::shared_ptr<SceneLoad> loadSceneAsync(int buildIndex);
+    // Replaces the current scene at once; only the app uses it, for the first scene.
+    void loadSceneNow(int buildIndex);
+    bool sceneLoadPending() const { return !pendingLoads_.empty(); }
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+    void dontDestroyOnLoad(GameObject& obj);
+
+    // Objects
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    GameObject& instantiate(const Template& t, Transform* parent = nullptr);
+    void destroy(GameObject& obj, float delay = 0.f);
+    void destroy(Component& c);
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+    // Includes switched-off objects; the script player and tests use it.
+    std::vector<GameObject*> findAllByName(std::string_view name, bool includeInactive) const;
+    template <class F>
+    void forEachObject(F&& f) const {
+        for (auto& o : active_->objects_) f(*o);
+        for (auto& o : persistent_->objects_) f(*o);
+    }
+
+    // Frame
+    void runFrame(float realDt);
+    void quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+    void addHook(FramePhase phase, std::function<void()> fn);
+    void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
+    PhysicsSystem* physics() const { return physics_; }
+    TweenManager& tweens() { return tweens_; }
+    static constexpr float maxDeltaTime = 0.1f;
+    static constexpr int maxFixedStepsPerFrame = 8;
+
+    // Holds back creation and enable steps until the outermost batch closes, so a builder can
+    // wire a whole hierarchy before any component looks around.
+    class CreationBatch {
+    public:
+        explicit CreationBatch(Engine& e);
+        ~CreationBatch();
+        CreationBatch(const CreationBatch&) = delete;
+        CreationBatch& operator=(const CreationBatch&) = delete;
+
+    private:
+        Engine& e_;
+    };
+
+    // Delayed calls and routines (components call these through their own methods).
+    void scheduleInvoke(Component& c, std::string_view method, float delay, float rate);
+    void cancelInvokes(const Component& c, std::string_view method, bool all);
+    bool hasInvoke(const Component& c, std::string_view method, bool any) const;
+    RoutineHandle startRoutine(Component& owner, Routine r);
+    void stopRoutine(RoutineHandle h);
+    void stopRoutinesOf(const Component& owner);
+    std::size_t routineCount() const;
+    std::size_t invokeCount() const { return invokes_.size(); }
+
+    // Lifecycle plumbing used by GameObject/Component.
+    void componentAttached(Component& c);
+    void activeChanged(GameObject& root);
+    void componentEnabledChanged(Component& c);
+
+private:
+    struct Invoke {
+        ObjectId target;
+        std::string method;
+        double due;
+        float rate;  // < 0: once
+        std::uint64_t seq;
+        bool cancelled = false;
+    };
+    struct RoutineEntry {
+        std::uint64_t id;
+        ObjectId owner;
+        Routine::Handle h;
+        bool dead = false;
+        bool running = false;
+        std::uint64_t parentId = 0;
+    };
+    struct PendingDestroy {
+        ObjectId target;
+        double due;  // scaled time
+        bool isComponent;
+    };
+
+    void applySceneLoad();
+    void buildScene(int index);
+    void requestActivation(Component& c);
+    RoutineEntry* findRoutine(std::uint64_t id);
+    void killRoutine(RoutineEntry& e);
+    void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void runStarts();
+    void fixedSteps(float scaledDt);
+    void runUpdates();
+    void runLateUpdates();
+    void runInvokes();
+    void runRoutines(bool endOfFrame);
+    void runDestroys();
+    void resume(RoutineEntry* e);
+    bool routineDue(const RoutineEntry& e, bool endOfFrame) const;
+    void flushBatch();
+    void deliverActivation(Component& c);
+    void deliverDeactivation(Component& c);
+    void refreshActive(GameObject& obj, bool parentActive);
+    void destroyObjectNow(GameObject& obj);
+    void destroyComponentNow(Component& c);
+    void releaseComponent(Component& c);
+    void destroyAll(Scene& scene);
+    void compactComponents();
+    template <class F>
+    void callSafely(Component& c, F&& f);
+
+    std::vector<SceneEntry> buildList_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    struct PendingLoad {
+        std::shared_ptr<SceneLoad> load;
+        std::int64_t requestFrame;
+    };
+    std::vector<PendingLoad> pendingLoads_;
+
+    std::vector<Component*> components_;  // creation order; null where destroyed
+    bool componentsDirty_ = false;
+    std::vector<ObjectId> startQueue_;  // components waiting for their start step
+    std::vector<ObjectId> batchQueue_;  // components whose activation waits for the batch to close
+    int batchDepth_ = 0;
+
+    std::vector<Invoke> invokes_;
+    std::uint64_t invokeSeq_ = 0;
+    std::vector<std::size_t> dueScratch_;  // reused so that a frame allocates nothing here
+    // Entries stay put while routines run and start other routines.
+    std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::uint64_t routineSeq_ = 0;
+    std::vector<PendingDestroy> destroys_;
+    TweenManager tweens_;
+
+    std::vector<std::function<void()>> hooks_[3];
+    PhysicsSystem* physics_ = nullptr;
+    double fixedAccumulator_ = 0;
+    bool quitRequested_ = false;
+};
+
+// Script-style shorthands on the current engine.
+inline void destroy(GameObject& obj, float delay = 0.f) { Engine::current().destroy(obj, delay); }
+inline void destroy(Component& c) { Engine::current().destroy(c); }
+inline void dontDestroyOnLoad(GameObject& obj) { Engine::current().dontDestroyOnLoad(obj); }
+
+}  // namespace rb

@@ -1,0 +1,88 @@
+#pragma once
+// Reading JSON data files with one-line error reports. Every fault names the file and either the
+// line and column of a syntax error or the JSON pointer of the offending field, so a broken data
+// file can be fixed from the message alone.
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace rb {
+
+// "<file>: <where>: <problem>", always a single line.
+class DataError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Parses the whole file. Throws DataError "<path>: cannot read file" or
+// "<path>: line L, column C: syntax error ...".
+nlohmann::json readJsonFile(const std::string& path);
+
+// Allowed values of a numeric field; empty = any number.
+struct NumberRange {
+    std::optional<double> low;
+    std::optional<double> high;
+    bool lowExclusive = false;
+
+    static NumberRange above(double v) { return {v, std::nullopt, true}; }
+    static NumberRange atLeast(double v) { return {v, std::nullopt, false}; }
+    static NumberRange between(double lo, double hi) { return {lo, hi, false}; }
+
+    bool contains(double v) const;
+    std::string describe() const;  // "above 0", "of at least 1", "from 0 to 1", "" when unbounded
+};
+
+// A view of one JSON value with its place in the file. Readers of fields check the type and the
+// range and throw DataError at the field's pointer on the first fault.
+class JsonReader {
+public:
+    JsonReader(const nlohmann::json& value, std::string file, std::string pointer = {});
+
+    const nlohmann::json& json() const { return *value_; }
+    const std::string& file() const { return file_; }
+    const std::string& pointer() const { return pointer_; }
+
+    bool has(std::string_view name) const;
+    // The field's value, which must exist; this value must be an object.
+    JsonReader at(std::string_view name) const;
+
+    int getInt(std::string_view name, NumberRange range = {}) const { return at(name).asInt(range); }
+    float getFloat(std::string_view name, NumberRange range = {}) const { return at(name).asFloat(range); }
+    bool getBool(std::string_view name) const { return at(name).asBool(); }
+    std::string getString(std::string_view name, bool allowEmpty = true) const {
+        return at(name).asString(allowEmpty);
+    }
+    std::string getChoice(std::string_view name, const std::vector<std::string>& choices) const {
+        return at(name).asChoice(choices);
+    }
+    JsonReader child(std::string_view name) const { return at(name).asObject(); }
+    std::vector<JsonReader> array(std::string_view name, std::size_t minSize = 0,
+                                  std::optional<std::size_t> maxSize = std::nullopt) const {
+        return at(name).asArray(minSize, maxSize);
+    }
+
+    int asInt(NumberRange range = {}) const;
+    float asFloat(NumberRange range = {}) const;
+    bool asBool() const;
+    std::string asString(bool allowEmpty = true) const;
+    std::string asChoice(const std::vector<std::string>& choices) const;
+    JsonReader asObject() const;  // checks that the value is an object
+    std::vector<JsonReader> asArray(std::size_t minSize = 0,
+                                    std::optional<std::size_t> maxSize = std::nullopt) const;
+
+    // Throws DataError "<file>: <pointer>: <problem>" for this value or for its field `name`.
+    [[noreturn]] void fail(std::string_view problem) const;
+    [[noreturn]] void fail(std::string_view name, std::string_view problem) const;
+
+private:
+    const nlohmann::json* value_;
+    std::string file_;
+    std::string pointer_;
+};
+
+}  // namespace rb

@@ -1,0 +1,30 @@
+#pragma once
+// The engine clocks. Scaled time stops completely at time scale 0; real time always runs.
+#include <cstdint>
+
+namespace rb {
+
+class Time {
+public:
+    static float deltaTime();           // scaled; the fixed step inside physics steps
+    static float unscaledDeltaTime();
+    static float time();                // scaled seconds since the engine started
+    static float unscaledTime();
+    static double timePrecise();
+    static double unscaledTimePrecise();
+    static float fixedDeltaTime() { return 0.02f; }
+    static std::int64_t frameCount();
+    static float timeScale();
+    static void setTimeScale(float s);
+
+    struct State {
+        double time = 0, unscaledTime = 0;
+        float deltaTime = 0, unscaledDeltaTime = 0;
+        float timeScale = 1;
+        std::int64_t frameCount = 0;
+        bool inFixedStep = false;
+    };
+    static State& state();
+};
+
+}  // namespace rb

@@ -1,0 +1,215 @@
+#include "platform/core/transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "platform/core/game_object.h"
+
+namespace rb {
+
+glm::quat Transform::euler(const glm::vec3& d) {
+    const glm::vec3 r = glm::radians(d);
+    const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
+    const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
+    const glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    return qy * qx * qz;
+}
+
+glm::vec3 Transform::toEuler(const glm::quat& qIn) {
+    // Inverse of euler(): R = Ry * Rx * Rz.
+    const glm::mat3 m = glm::mat3_cast(glm::normalize(qIn));
+    // m[col][row]; element (row 1, col 2) = -sin(x)
+    const float sx = -m[2][1];
+    float x, y, z;
+    if (std::abs(sx) < 0.9999f) {
+        x = std::asin(std::clamp(sx, -1.f, 1.f));
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {
+        x = sx > 0 ? glm::half_pi<float>() : -glm::half_pi<float>();
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    auto wrap = [](float deg) {
+        deg = std::fmod(deg, 360.f);
+        if (deg < 0) deg += 360.f;
+        if (deg >= 359.9995f) deg = 0.f;
+        return deg;
+    };
+    return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
+}
+
+void Transform::markDirty() {
+    if (dirty_) {
+        ++version_;
+        return;
+    }
+    dirty_ = true;
+    ++version_;
+    for (Transform* c : children_) c->markDirty();
+}
+
+unsigned Transform::version() const {
+    // A parent's move makes children dirty, so their own counter has been bumped as well.
+    return version_;
+}
+
+void Transform::setLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    markDirty();
+}
+void Transform::setLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    markDirty();
+}
+void Transform::setLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    markDirty();
+}
+glm::vec3 Transform::localEulerAngles() const { return toEuler(localRotation_); }
+void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(euler(d)); }
+
+const glm::mat4& Transform::localToWorld() const {
+    if (dirty_) {
+        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                          glm::scale(glm::mat4(1.f), localScale_);
+        world_ = parent_ ? parent_->localToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+
+glm::quat Transform::rotation() const {
+    glm::quat q = localRotation_;
+    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
+    return glm::normalize(q);
+}
+
+glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
+
+glm::vec3 Transform::lossyScale() const {
+    glm::vec3 s = localScale_;
+    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
+    return s;
+}
+
+void Transform::setPosition(const glm::vec3& p) {
+    if (!parent_) {
+        setLocalPosition(p);
+        return;
+    }
+    setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.f)));
+}
+
+void Transform::setRotation(const glm::quat& q) {
+    if (!parent_) {
+        setLocalRotation(q);
+        return;
+    }
+    setLocalRotation(glm::inverse(parent_->rotation()) * q);
+}
+
+void Transform::setEulerAngles(const glm::vec3& d) { setRotation(euler(d)); }
+
+glm::vec3 Transform::forward() const { return rotation() * glm::vec3(0, 0, 1); }
+glm::vec3 Transform::right() const { return rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::up() const { return rotation() * glm::vec3(0, 1, 0); }
+
+void Transform::translate(const glm::vec3& d, bool worldSpace) {
+    if (worldSpace)
+        setPosition(position() + d);
+    else
+        setLocalPosition(localPosition_ + localRotation_ * d);
+}
+
+void Transform::rotate(const glm::vec3& d, bool worldSpace) {
+    const glm::quat q = euler(d);
+    if (worldSpace)
+        setRotation(q * rotation());
+    else
+        setLocalRotation(localRotation_ * q);
+}
+
+glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
+    return glm::vec3(localToWorld() * glm::vec4(p, 1.f));
+}
+
+glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
+    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.f));
+}
+
+Transform& Transform::root() {
+    Transform* t = this;
+    while (t->parent_) t = t->parent_;
+    return *t;
+}
+
+// A destroyed subtree goes in one piece, in any order: unlink both ways so nothing dangles.
+Transform::~Transform() {
+    if (parent_) parent_->detachChild(this);
+    for (Transform* c : children_) c->parent_ = nullptr;
+}
+
+void Transform::detachChild(Transform* c) {
+    children_.erase(std::remove(children_.begin(), children_.end(), c), children_.end());
+}
+
+void Transform::setParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parent_) return;
+    for (Transform* p = newParent; p; p = p->parent_)
+        if (p == this) return;  // would make a cycle
+    const glm::vec3 wp = position();
+    const glm::quat wr = rotation();
+    const glm::vec3 ws = lossyScale();
+    if (parent_) parent_->detachChild(this);
+    parent_ = newParent;
+    if (parent_) parent_->children_.push_back(this);
+    if (worldPositionStays) {
+        const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
+        localScale_ = ws / ps;
+        dirty_ = false;  // force markDirty to walk the subtree
+        setPosition(wp);
+        setRotation(wr);
+    }
+    dirty_ = false;
+    markDirty();
+    owner_->onParentChanged();
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children_)
+            if (c->gameObject().name() == part) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        if (slash == std::string_view::npos) break;
+        path.remove_prefix(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+bool Transform::isChildOf(const Transform& other) const {
+    for (const Transform* p = this; p; p = p->parent_)
+        if (p == &other) return true;
+    return false;
+}
+
+int Transform::siblingIndex() const {
+    if (!parent_) return 0;
+    const auto& v = parent_->children_;
+    return static_cast<int>(std::find(v.begin(), v.end(), this) - v.begin());
+}
+
+}  // namespace rb

@@ -1,0 +1,86 @@
+#pragma once
+// Local position, rotation and scale with a parent; world values are derived and cached until
+// something up the chain moves.
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace rb {
+
+class GameObject;
+
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *owner_; }
+
+    const glm::vec3& localPosition() const { return localPosition_; }
+    const glm::quat& localRotation() const { return localRotation_; }
+    const glm::vec3& localScale() const { return localScale_; }
+    void setLocalPosition(const glm::vec3& p);
+    void setLocalRotation(const glm::quat& q);
+    void setLocalScale(const glm::vec3& s);
+    // Euler angles in degrees, applied z, then x, then y.
+    glm::vec3 localEulerAngles() const;
+    void setLocalEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 eulerAngles() const;
+    glm::vec3 lossyScale() const;
+    void setPosition(const glm::vec3& p);
+    void setRotation(const glm::quat& q);
+    void setEulerAngles(const glm::vec3& degrees);
+
+    glm::vec3 forward() const;  // +z
+    glm::vec3 right() const;    // +x
+    glm::vec3 up() const;       // +y
+    void translate(const glm::vec3& delta, bool worldSpace = false);
+    void rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
+
+    const glm::mat4& localToWorld() const;
+    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    glm::vec3 transformPoint(const glm::vec3& p) const;
+    glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
+
+    Transform* parent() const { return parent_; }
+    Transform& root();
+    // Keeps the world pose by default, as a level editor does when re-parenting.
+    void setParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& child(int i) const { return *children_.at(static_cast<std::size_t>(i)); }
+    const std::vector<Transform*>& children() const { return children_; }
+    // Path of child names separated by '/', e.g. "Body/Wheels".
+    Transform* find(std::string_view path) const;
+    bool isChildOf(const Transform& other) const;
+    int siblingIndex() const;
+
+    // Bumped whenever the world pose of this transform may have changed.
+    unsigned version() const;
+
+    static glm::quat euler(const glm::vec3& degrees);
+    static glm::vec3 toEuler(const glm::quat& q);
+
+private:
+    friend class GameObject;
+    void markDirty();
+    void detachChild(Transform* c);
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.f};
+    glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
+    mutable glm::mat4 world_{1.f};
+    mutable bool dirty_ = true;
+    mutable unsigned version_ = 0;
+};
+
+}  // namespace rb

@@ -1,0 +1,21 @@
+#pragma once
+// The game's scenes in build order: 0 the boot scene, 1 "UI", 2 "GamePlay".
+#include <vector>
+
+#include "game/profile/game_data.h"
+#include "platform/core/engine.h"
+
+namespace rb::scenes {
+
+inline constexpr const char* kBootScene = "Boot";
+inline constexpr const char* kMenuScene = "UI";
+inline constexpr const char* kGameplayScene = "GamePlay";
+
+// The builders keep a reference to `data`, which must outlive the engine's use of them.
+std::vector<SceneEntry> buildList(game::GameData& data);
+
+void buildBootScene(Scene& scene, game::GameData& data);
+void buildMenuScene(Scene& scene, game::GameData& data);
+void buildGameplayScene(Scene& scene, game::GameData& data);
+
+}  // namespace rb::scenes
