@@ -1,7 +1,9 @@
-// Profile store costs: a frame that commits many writes, a frame with one write, cached reads.
+// Profile store costs: a frame that commits many writes, a frame with one write, cached reads and
+// opening a profile (header check, check connection, cache load).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -83,5 +85,23 @@ void BM_CachedReads(benchmark::State& state) {
     state.SetLabel(hit ? "hit" : "miss");
 }
 BENCHMARK(BM_CachedReads)->Arg(1)->Arg(0);
+
+// Opening a profile of `range(0)` keys, as at every launch.
+void BM_OpenProfile(benchmark::State& state) {
+    TempProfile tmp("open");
+    const auto keys = makeKeys(static_cast<int>(state.range(0)));
+    {
+        auto prefs = rb::Prefs::open(tmp.path());
+        for (std::size_t i = 0; i < keys.size(); ++i) prefs->setInt(keys[i], static_cast<int>(i));
+    }
+    for (auto _ : state) {
+        auto prefs = rb::Prefs::open(tmp.path());
+        if (prefs->getInt(keys.back(), -1) != static_cast<int>(keys.size()) - 1) {
+            state.SkipWithError("profile did not load");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_OpenProfile)->Arg(40)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

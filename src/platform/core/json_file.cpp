@@ -1,5 +1,6 @@
 #include "platform/core/json_file.h"
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -56,6 +57,36 @@ std::string parseProblem(const std::string& what) {
     return colon == std::string::npos ? what : what.substr(colon + 2);
 }
 
+// The parser reports the last character of the token it rejects; a person looks for the token's
+// first one (the opening quote of a key that lacks the comma before it).
+std::size_t tokenStart(const std::string& text, std::size_t offset, const std::string& what) {
+    if (offset >= text.size()) {
+        return offset;
+    }
+    if (what.find("unexpected string literal") != std::string::npos && text[offset] == '"') {
+        // Strings hold no unescaped quote, so the first one behind is the opening quote.
+        for (std::size_t i = offset; i-- > 0;) {
+            if (text[i] != '"') {
+                continue;
+            }
+            std::size_t slashes = 0;
+            while (slashes < i && text[i - 1 - slashes] == '\\') {
+                ++slashes;
+            }
+            if (slashes % 2 == 0) {
+                return i;
+            }
+        }
+    }
+    if (what.find("unexpected number literal") != std::string::npos) {
+        auto inNumber = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E'; };
+        while (offset > 0 && inNumber(text[offset - 1])) {
+            --offset;
+        }
+    }
+    return offset;
+}
+
 std::string oneLine(std::string s) {
     for (char& c : s) {
         if (c == '\n' || c == '\r') {
@@ -73,7 +104,8 @@ nlohmann::json readJsonFile(const std::string& path) {
     if (std::filesystem::is_regular_file(path, ec)) {
         in.open(path, std::ios::binary);
     }
-    if (!in) {
+    // A stream that was never opened still tests true.
+    if (!in.is_open() || !in) {
         throw DataError(oneLine(path + ": cannot read file"));
     }
     std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -84,7 +116,7 @@ nlohmann::json readJsonFile(const std::string& path) {
         return nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // `byte` counts the characters read, the offending one included.
-        std::size_t offset = e.byte > 0 ? e.byte - 1 : 0;
+        std::size_t offset = tokenStart(text, e.byte > 0 ? e.byte - 1 : 0, e.what());
         auto [line, column] = lineAndColumn(text, offset);
         throw DataError(oneLine(fmt::format("{}: line {}, column {}: {}", path, line, column,
                                             parseProblem(e.what()))));

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cfloat>
 #include <climits>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <random>
 
 #include "platform/core/log.h"
@@ -21,8 +25,11 @@ namespace fs = std::filesystem;
 // A second, independent connection: what another process (or the next launch) would see.
 class RawDb {
 public:
-    explicit RawDb(const std::string& path) {
+    enum OnClose { Checkpoint, LeaveWal };
+    explicit RawDb(const std::string& path, OnClose onClose = Checkpoint) {
         if (sqlite3_open(path.c_str(), &db_) != SQLITE_OK) ADD_FAILURE() << sqlite3_errmsg(db_);
+        // Closing without a checkpoint keeps the -wal and -shm files, as a crash would.
+        if (onClose == LeaveWal) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     }
     ~RawDb() { sqlite3_close(db_); }
     void exec(const std::string& sql) {
@@ -64,6 +71,29 @@ std::string readFile(const fs::path& p) {
 
 void writeFile(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary) << bytes;
+}
+
+std::string randomBytes(std::size_t n) {
+    std::mt19937 gen(7);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen());
+    return s;
+}
+
+// A profile of 300 keys spread over many pages, in WAL mode, closed cleanly (no companions).
+void writeLargeProfile(const std::string& path) {
+    RawDb(path).exec(
+        "pragma journal_mode=wal;"
+        "create table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
+        "('int','float','text')), value);"
+        "with recursive c(x) as (select 1 union all select x+1 from c where x<300) "
+        "insert into prefs select 'k'||x, 'text', printf('%.200c','v') from c");
+}
+
+void overwrite(const std::string& path, std::size_t at, const std::string& bytes) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(at));
+    f << bytes;
 }
 
 std::uint32_t be32(const std::string& b, std::size_t at) {
@@ -162,37 +192,44 @@ TEST_F(PrefsTest, ReadsReturnTheStoredKindOrTheDefault) {
 
 TEST_F(PrefsTest, ValuesSurviveReopenWithNativeSqliteTypes) {
     const std::string text("caf\xC3\xA9 \xF0\x9F\x9A\x97 a\0b", 13);
+    const float floats[] = {0.312f, 0.1f, 1.f / 3, FLT_MAX, -FLT_MIN, 1e-45f, 16777216.f, -0.f, 65.f};
     {
         auto p = Prefs::open(path_);
         p->setInt("CoinCount", 5000);
         p->setInt("Max", INT_MAX);
         p->setInt("Min", INT_MIN);
-        p->setFloat("Sound", 0.312f);
-        p->setFloat("Tiny", -1.17549435e-38f);
         p->setString("Mode", text);
+        for (int i = 0; i < static_cast<int>(std::size(floats)); ++i)
+            p->setFloat("f" + std::to_string(i), floats[i]);
         // No commit: closing the store must write what is pending.
     }
+    // Closed cleanly: the WAL is folded back and nothing but the profile is left.
+    EXPECT_EQ(entriesStartingWith("profile"), std::vector<std::string>{"profile.sqlite3"});
+
     RawDb raw(path_);
-    // Native column types, so other tools read the profile as it is (rounded: text forms of REAL vary).
-    EXPECT_EQ(raw.rows("select kind, iif(kind = 'float', round(value, 6), value), typeof(value) from prefs "
-                       "where key in ('CoinCount','Sound','Mode') order by key"),
-              (std::vector<std::string>{"int|5000|integer", "text|caf\xC3\xA9 \xF0\x9F\x9A\x97 a|text",
-                                        "float|0.312|real"}));
+    EXPECT_EQ(raw.rows("select kind, value from prefs where key='CoinCount'"),
+              std::vector<std::string>{"int|5000"});
+    // Native column types, and a float in its shortest decimal form, so other tools read it as set.
+    EXPECT_EQ(raw.rows("select kind, value, typeof(value) from prefs where key in ('Mode','f0') order by key"),
+              (std::vector<std::string>{"text|caf\xC3\xA9 \xF0\x9F\x9A\x97 a|text", "float|0.312|real"}));
 
     auto p = Prefs::open(path_);
     EXPECT_EQ(p->getInt("CoinCount"), 5000);
     EXPECT_EQ(p->getInt("Max"), INT_MAX);
     EXPECT_EQ(p->getInt("Min"), INT_MIN);
-    EXPECT_EQ(p->getFloat("Sound"), 0.312f);
-    EXPECT_EQ(p->getFloat("Tiny"), -1.17549435e-38f);
     EXPECT_EQ(p->getString("Mode"), text);
-    EXPECT_EQ(p->kindOf("Sound"), PrefKind::Float);
+    for (int i = 0; i < static_cast<int>(std::size(floats)); ++i) {
+        SCOPED_TRACE(floats[i]);
+        EXPECT_EQ(p->kindOf("f" + std::to_string(i)), PrefKind::Float);
+        const float back = p->getFloat("f" + std::to_string(i), 42.f);
+        EXPECT_EQ(std::memcmp(&back, &floats[i], sizeof back), 0) << back;  // bit for bit, -0 too
+    }
 }
 
 TEST_F(PrefsTest, EachFrameCommitsItsWritesInOneTransaction) {
     auto p = Prefs::open(path_);
     RawDb raw(path_);
-    const std::string query = "select key, iif(kind = 'float', round(value, 6), value) from prefs order by key";
+    const std::string query = "select key, value from prefs order by key";
 
     p->setInt("CoinCount", 5000);
     p->setInt("CoinCount", 6000);
@@ -273,6 +310,49 @@ TEST_F(PrefsTest, NextOpenReadsChangesMadeByAnotherProcess) {
     EXPECT_EQ(Prefs::open(path_)->getString("Word"), "fine");
 }
 
+TEST_F(PrefsTest, OpensAProfileThatAnotherConnectionHoldsOpen) {
+    Prefs::open(path_)->setInt("CoinCount", 5000);
+    RawDb other(path_);
+    ASSERT_EQ(other.rows("select value from prefs where key='CoinCount'"), std::vector<std::string>{"5000"});
+
+    ScopedLogCapture cap;
+    auto p = Prefs::open(path_);  // cannot check it alone, so checks it shared
+    EXPECT_EQ(p->getInt("CoinCount"), 5000);
+    p->setInt("CoinCount", 4000);
+    p->commitFrame();
+    EXPECT_EQ(other.rows("select value from prefs where key='CoinCount'"), std::vector<std::string>{"4000"});
+    EXPECT_TRUE(cap->lines().empty());
+    EXPECT_TRUE(entriesStartingWith("profile.sqlite3.corrupt").empty());
+}
+
+TEST_F(PrefsTest, ACrashLosesOnlyTheFrameInProgress) {
+    pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        try {
+            auto p = Prefs::open(path_);
+            p->setInt("CoinCount", 5000);
+            p->commitFrame();
+            p->setInt("CoinCount", 6000);
+            p->setInt("GemsCount", 9);
+            p.release();  // dies mid-frame: no destructor, no checkpoint, the WAL stays
+        } catch (...) {
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(path_ + "-wal"));
+
+    ScopedLogCapture cap;
+    auto p = Prefs::open(path_);
+    EXPECT_EQ(p->getInt("CoinCount"), 5000);
+    EXPECT_FALSE(p->hasKey("GemsCount"));
+    EXPECT_TRUE(cap->lines().empty());
+}
+
 TEST_F(PrefsTest, EmptyFileOrForeignDatabaseBecomesAProfileInPlace) {
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"empty file", [&] { writeFile(path_, ""); }},
@@ -295,75 +375,106 @@ TEST_F(PrefsTest, EmptyFileOrForeignDatabaseBecomesAProfileInPlace) {
     EXPECT_EQ(RawDb(path_).rows("select x from other"), std::vector<std::string>{"42"});
 }
 
-TEST_F(PrefsTest, UnreadableFileIsMovedAsideAndANewProfileStarts) {
-    auto randomBytes = [](std::size_t n) {
-        std::mt19937 gen(7);
-        std::string s(n, '\0');
-        for (char& c : s) c = static_cast<char>(gen());
-        return s;
+TEST_F(PrefsTest, UnreadableFileIsMovedAsideUntouchedAndANewProfileStarts) {
+    // A clean profile, then one commit left in the WAL as a crash leaves it.
+    auto withLiveWal = [](const std::string& p) {
+        writeLargeProfile(p);
+        RawDb(p, RawDb::LeaveWal).exec("update prefs set value='w' where key='k5'");
     };
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
-        std::string reason;
+        const char* reason;  // part of the reason the log line gives
     };
     const Case cases[] = {
-        {"random bytes",
-         [&](const std::string& p) {
+        {"random bytes with random companions",
+         [](const std::string& p) {
              writeFile(p, randomBytes(5000));
              writeFile(p + "-wal", randomBytes(100));
              writeFile(p + "-shm", randomBytes(100));
          },
-         "file is not a database"},
+         "not an SQLite database"},
+        {"shorter than a header", [](const std::string& p) { writeFile(p, std::string("SQLite format 3\0", 16)); },
+         "not an SQLite database"},
+        {"header with a bad page size",
+         [](const std::string& p) {
+             writeLargeProfile(p);
+             overwrite(p, 16, std::string("\x0b\xb8", 2));  // 3000
+         },
+         "not an SQLite database"},
+        {"truncated to a partial page, with a live WAL",
+         [&](const std::string& p) {
+             withLiveWal(p);
+             fs::resize_file(p, 5 * 4096 + 1000);
+         },
+         "truncated: 21480 bytes is not a whole number of 4096-byte pages"},
+        {"truncated to its first page",
+         [](const std::string& p) {
+             writeLargeProfile(p);
+             fs::resize_file(p, 4096);
+         },
+         "malformed"},
+        {"last page cut off",
+         [](const std::string& p) {
+             writeLargeProfile(p);
+             fs::resize_file(p, fs::file_size(p) - 4096);
+         },
+         "malformed"},
+        {"damaged page, with a live WAL",
+         [&](const std::string& p) {
+             withLiveWal(p);
+             overwrite(p, 9 * 4096, std::string(4096, '\xff'));  // a page the WAL does not replace
+         },
+         "malformed"},
         {"prefs table of another shape",
          [](const std::string& p) { RawDb(p).exec("create table prefs(key TEXT, value INTEGER)"); },
          "the prefs table has another layout"},
-        {"typed value column",
+        {"typed value column, WAL mode",
          [](const std::string& p) {
-             RawDb(p).exec("create table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER)");
+             RawDb(p).exec("pragma journal_mode=wal;"
+                           "create table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value INTEGER)");
          },
          "the prefs table has another layout"},
-        {"damaged page",
-         [](const std::string& p) {
-             RawDb(p).exec("create table prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL CHECK (kind IN "
-                           "('int','float','text')), value);"
-                           "with recursive c(x) as (select 1 union all select x+1 from c where x<300) "
-                           "insert into prefs select 'k'||x, 'text', printf('%.200c','v') from c");
-             std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
-             f.seekp(3 * 4096);
-             f << std::string(4096, '\xff');
-         },
-         "database disk image is malformed"},
+        {"prefs is a view", [](const std::string& p) { RawDb(p).exec("create view prefs as select 1 as key"); },
+         "prefs is a view, not a table"},
     };
+    const std::string movedPrefix = "profile.sqlite3.corrupt-";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         for (auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
         c.make(path_);
-        const std::string original = readFile(path_);
-        const bool companions = fs::exists(path_ + "-wal");
-        const std::string originalWal = companions ? readFile(path_ + "-wal") : "";
+        std::map<std::string, std::string> before;  // suffix -> bytes
+        for (const char* suffix : {"", "-shm", "-wal"})
+            if (fs::exists(path_ + suffix)) before[suffix] = readFile(path_ + suffix);
 
         ScopedLogCapture cap;
         std::time_t t0 = std::time(nullptr);
         auto p = Prefs::open(path_);
         std::time_t t1 = std::time(nullptr);
 
-        auto moved = entriesStartingWith("profile.sqlite3.corrupt-");
-        ASSERT_EQ(moved.size(), companions ? 3u : 1u);
-        std::string stamp = moved[0].substr(std::string("profile.sqlite3.corrupt-").size());
-        EXPECT_GE(std::stol(stamp), t0);
-        EXPECT_LE(std::stol(stamp), t1);
+        // The file and exactly the companions it had, byte for byte, under the new name.
+        auto moved = entriesStartingWith(movedPrefix);
+        ASSERT_FALSE(moved.empty());
         const std::string movedPath = (dir_ / moved[0]).string();
-        if (companions) {
-            EXPECT_EQ(moved[1], moved[0] + "-shm");
-            EXPECT_EQ(moved[2], moved[0] + "-wal");
+        std::vector<std::string> expected;
+        for (auto& [suffix, bytes] : before) {
+            expected.push_back(moved[0] + suffix);
+            EXPECT_EQ(readFile(movedPath + suffix), bytes) << "changed: " << suffix;
         }
-        EXPECT_EQ(readFile(movedPath), original);
-        if (companions) EXPECT_EQ(readFile(movedPath + "-wal"), originalWal);
+        EXPECT_EQ(moved, expected);
+        std::time_t stamp = std::stol(moved[0].substr(movedPrefix.size()));
+        EXPECT_GE(stamp, t0);
+        EXPECT_LE(stamp, t1);
+
         ASSERT_EQ(cap->lines().size(), 1u);
+        const std::string& line = cap->lines()[0].text;
         EXPECT_EQ(cap->lines()[0].level, LogLevel::Error);
-        EXPECT_EQ(cap->lines()[0].text, "Profile " + path_ + " is not readable (" + c.reason +
-                                            "); moved it to " + movedPath + " and started a new profile");
+        const std::string head = "Profile " + path_ + " is not readable (";
+        const std::string tail = "); moved it to " + movedPath + " and started a new profile";
+        ASSERT_GT(line.size(), head.size() + tail.size()) << line;
+        EXPECT_EQ(line.substr(0, head.size()), head) << line;
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+        EXPECT_NE(line.find(c.reason), std::string::npos) << line;
 
         EXPECT_FALSE(p->hasKey("k1"));
         p->setInt("CoinCount", 5000);
@@ -413,6 +524,19 @@ TEST_F(PrefsTest, CreatesParentDirectoriesOrFailsWhenItCannot) {
     EXPECT_THROW(Prefs::open((dir_ / "plainfile" / "profile.sqlite3").string()), ProfileError);
     EXPECT_THROW(Prefs::open(dir_.string()), ProfileError);  // a directory, not a profile file
     EXPECT_TRUE(fs::is_directory(dir_));
+    EXPECT_THROW(Prefs::open(""), ProfileError);
+}
+
+TEST_F(PrefsTest, NamesThatLookLikeUrisArePlainFiles) {
+    struct Cwd {
+        fs::path old = fs::current_path();
+        ~Cwd() { fs::current_path(old); }
+    } restore;
+    fs::current_path(dir_);
+    const std::string name = "file:profile?mode=memory";
+    Prefs::open(name)->setInt("CoinCount", 5000);
+    EXPECT_EQ(RawDb((dir_ / name).string()).rows("select value from prefs"), std::vector<std::string>{"5000"});
+    EXPECT_EQ(Prefs::open(name)->getInt("CoinCount"), 5000);
 }
 
 TEST_F(PrefsTest, CurrentStoreIsSetByTheAppAndClearedWhenItCloses) {

@@ -1,0 +1,174 @@
+#include <fcntl.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/e2e_support.h"
+
+namespace rb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+void write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+// A copy of the shipped data folder that a test may break.
+std::string copyData(const ScratchDir& dir) {
+    const fs::path to = dir.path() / "data";
+    fs::copy(RB_TEST_DATA_DIR, to, fs::copy_options::recursive);
+    return to.string();
+}
+
+TEST(BootE2E, FreshProfileIsSeededOnceAndTheMenuIsReached) {
+    ScratchDir dir;
+    const std::string P = dir / "profile.sqlite3", L = dir / "run.log";
+    Result r = roadblaze({"--headless", "--profile", P, "--seconds", "3", "--log", L}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+
+    const auto log = lines(readAll(L));
+    auto at = [&](const std::string& l) { return std::find(log.begin(), log.end(), l) - log.begin(); };
+    const auto boot = at("INFO\tScene \"Boot\" loaded"), menu = at("INFO\tScene \"UI\" loaded");
+    ASSERT_LT(boot, static_cast<long>(log.size()));
+    ASSERT_LT(menu, static_cast<long>(log.size()));
+    EXPECT_LT(boot, menu);
+
+    EXPECT_EQ(sqlite(P, "select kind, value from prefs where key='CoinCount'", dir), "int|5000");
+    EXPECT_EQ(sqlite(P,
+                     "select key || '=' || kind || ':' || value from prefs where key in ('FirstTimeEnter', "
+                     "'Start_coins', 'gameplayeffect_value', 'bgmusic_value', 'click_value') order by key",
+                     dir),
+              "FirstTimeEnter=int:1\nStart_coins=int:1\nbgmusic_value=float:0.5\nclick_value=float:0.5\n"
+              "gameplayeffect_value=float:0.5");
+    EXPECT_EQ(sqlite(P, "pragma journal_mode", dir), "wal");
+
+    sqlite(P, "update prefs set value=0 where key='CoinCount'", dir);
+    r = roadblaze({"--headless", "--profile", P, "--seconds", "3"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(sqlite(P, "select kind, value from prefs where key='CoinCount'", dir), "int|0");
+}
+
+TEST(BootE2E, ProfileOfRandomBytesIsKeptAsideAndANewOneSeeded) {
+    ScratchDir dir;
+    const std::string P = dir / "profile.sqlite3", L = dir / "run.log";
+    std::string junk(8192, '\0');
+    std::mt19937 gen(7);
+    for (char& c : junk) c = static_cast<char>(gen());
+    write(P, junk);
+
+    Result r = roadblaze({"--headless", "--profile", P, "--seconds", "1", "--log", L}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(readAll(L).find("ERROR\t"), std::string::npos);
+    std::vector<fs::path> kept;
+    for (auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().rfind("profile.sqlite3.corrupt-", 0) == 0) kept.push_back(e.path());
+    ASSERT_EQ(kept.size(), 1u);
+    const std::string suffix = kept[0].filename().string().substr(std::string("profile.sqlite3.corrupt-").size());
+    EXPECT_FALSE(suffix.empty());
+    EXPECT_TRUE(std::all_of(suffix.begin(), suffix.end(), ::isdigit)) << suffix;
+    EXPECT_EQ(readAll(kept[0]), junk);
+    EXPECT_EQ(sqlite(P, "select kind, value from prefs where key='CoinCount'", dir), "int|5000");
+}
+
+TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
+    ScratchDir dir;
+    const std::string P = dir / "profile.sqlite3";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "5"}, dir).exitCode, 0);
+    sqlite(P, "update prefs set value=42 where key='CoinCount'", dir);
+    const std::string before = readAll(P);
+
+    const std::string data = copyData(dir);
+    const std::string good = readAll(data + "/catalogue.json");
+    const std::string script = dir / "script.jsonl";
+
+    struct Case {
+        const char* what;
+        std::function<void()> prepare;
+        std::vector<std::string> args;
+        std::string expect;  // part of the one error line
+    };
+    auto catalogueWith = [&](std::function<void(nlohmann::json&)> edit) {
+        return [&, edit] {
+            auto j = nlohmann::json::parse(good);
+            edit(j);
+            write(data + "/catalogue.json", j.dump(1));
+        };
+    };
+    const std::vector<Case> cases = {
+        {"syntax error", [&] { write(data + "/catalogue.json", good.substr(0, good.size() / 2)); },
+         {"--data", data}, "catalogue.json: line "},
+        {"missing field", catalogueWith([](auto& j) { j["missions"][2].erase("distance"); }),
+         {"--data", data}, "catalogue.json: /missions/2/distance"},
+        {"too few missions", catalogueWith([](auto& j) {
+             auto& m = j["missions"];
+             while (m.size() > 21) m.erase(m.size() - 1);
+         }),
+         {"--data", data}, "catalogue.json: /missions"},
+        {"bad settings", [&] { write(data + "/catalogue.json", good); write(dir / "s.json", "{}"); },
+         {"--data", data, "--settings", dir / "s.json"}, "s.json"},
+        {"unknown option", [] {}, {"--bogus"}, "--bogus"},
+        {"zero dt", [] {}, {"--dt", "0"}, "--dt"},
+        {"negative frames", [] {}, {"--frames", "-3"}, "--frames"},
+        {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
+         {"--script", script}, "script.jsonl: line 2: unknown key"},
+        {"missing data folder", [] {}, {"--data", dir / "nowhere"}, "nowhere"},
+    };
+    for (const Case& c : cases) {
+        c.prepare();
+        std::vector<std::string> args{"--headless", "--profile", P, "--frames", "5"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        Result r = roadblaze(args, dir);
+        EXPECT_EQ(r.exitCode, 2) << c.what;
+        const auto errLines = lines(r.err);
+        ASSERT_EQ(errLines.size(), 1u) << c.what << ":\n" << r.err;
+        EXPECT_NE(errLines[0].find(c.expect), std::string::npos) << c.what << ": " << errLines[0];
+        EXPECT_EQ(readAll(P), before) << c.what;
+        EXPECT_FALSE(fs::exists(P + "-wal") && fs::file_size(P + "-wal") > 0) << c.what;
+    }
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "42");
+}
+
+TEST(BootE2E, SameSeedAndFrameTimeWriteIdenticalLogs) {
+    ScratchDir dir;
+    auto runOnce = [&](const std::string& name) {
+        const std::string L = dir / (name + ".log");
+        Result r = roadblaze({"--headless", "--profile", dir / (name + ".sqlite3"), "--seed", "99", "--dt", "0.02",
+                              "--seconds", "2.5", "--log", L},
+                             dir);
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        return readAll(L);
+    };
+    const std::string a = runOnce("a"), b = runOnce("b");
+    EXPECT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+}
+
+TEST(BootE2E, ScriptQuitEndsTheRunEarlyAndSavesTheProfile) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3", S = dir / "s.jsonl";
+    write(S, "{\"t\":0.5,\"key\":\"Left\",\"down\":true}\n{\"t\":0.6,\"key\":\"Left\",\"down\":false}\n"
+             "{\"t\":1,\"quit\":true}\n");
+    Result r = roadblaze({"--headless", "--profile", P, "--script", S, "--seconds", "30", "--dt", "0.05"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("Script: quit"), std::string::npos);
+    EXPECT_NE(r.out.find("run of 20 frames"), std::string::npos) << r.out;
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
+}
+
+TEST(BootE2E, VersionAndHelp) {
+    ScratchDir dir;
+    Result v = roadblaze({"--version"}, dir);
+    EXPECT_EQ(v.exitCode, 0);
+    EXPECT_EQ(v.out.rfind("roadblaze ", 0), 0u) << v.out;
+    Result h = roadblaze({"--help"}, dir);
+    EXPECT_EQ(h.exitCode, 0);
+    for (const char* opt : {"--headless", "--profile", "--data", "--settings", "--seed", "--dt", "--frames",
+                            "--seconds", "--log", "--script"})
+        EXPECT_NE(h.out.find(opt), std::string::npos) << opt;
+}
+
+}  // namespace
+}  // namespace rb::test

@@ -1,0 +1,350 @@
+// Component lifecycle: the order of the steps, when start runs, creation batches, destroying,
+// handles and the exception guard around every callback.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+
+namespace rb {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+using Journal = std::vector<std::string>;
+
+// Appends "<label>.<step>" for every step it receives; frame steps only when asked, so that
+// lifecycle sequences stay readable.
+class Recorder : public Component {
+public:
+    Recorder(Journal& journal, std::string label, bool frames = false)
+        : journal_(&journal), label_(std::move(label)), frames_(frames) {}
+    void awake() override { note("awake"); }
+    void onEnable() override { note("onEnable"); }
+    void start() override { note("start"); }
+    void update() override { if (frames_) note("update"); }
+    void lateUpdate() override { if (frames_) note("lateUpdate"); }
+    void fixedUpdate() override { if (frames_) note("fixedUpdate"); }
+    void onDisable() override { note("onDisable"); }
+    void onDestroy() override { note("onDestroy"); }
+
+private:
+    void note(const char* step) { journal_->push_back(label_ + "." + step); }
+    Journal* journal_;
+    std::string label_;
+    bool frames_;
+};
+
+bool before(const Journal& j, const std::string& a, const std::string& b) {
+    auto ia = std::find(j.begin(), j.end(), a), ib = std::find(j.begin(), j.end(), b);
+    return ia != j.end() && ib != j.end() && ia < ib;
+}
+
+TEST(Lifecycle, StepsRunInOrderAndDestroyWaitsForTheEndOfTheFrame) {
+    Engine engine;
+    Journal j;
+    GameObject& obj = engine.createObject("A");
+    obj.addComponent<Recorder>(j, "A", true);
+    // Created active: creation and enable steps at once, start waits for the frame.
+    EXPECT_THAT(j, ElementsAre("A.awake", "A.onEnable"));
+
+    j.clear();
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"));
+
+    j.clear();
+    Handle<GameObject> h(obj);
+    engine.destroy(obj);
+    EXPECT_TRUE(h) << "destroy is deferred to the end of the frame";
+    EXPECT_THAT(j, IsEmpty());
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("A.fixedUpdate", "A.update", "A.lateUpdate", "A.onDisable", "A.onDestroy"));
+    EXPECT_FALSE(h);
+    EXPECT_THROW(h->name(), MissingReference);
+
+    j.clear();
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, IsEmpty());
+}
+
+TEST(Lifecycle, HiddenObjectWakesAndStartsWhenFirstShown) {
+    Engine engine;
+    Journal j;
+    GameObject& panel = engine.createObject("Panel");
+    panel.setActive(false);
+    GameObject& button = engine.createObject("Button", &panel.transform());
+    button.addComponent<Recorder>(j, "B", true);
+    for (int i = 0; i < 3; ++i) engine.runFrame(0.02f);
+    EXPECT_THAT(j, IsEmpty()) << "nothing runs on a hidden object";
+
+    panel.setActive(true);
+    EXPECT_THAT(j, ElementsAre("B.awake", "B.onEnable"));
+    j.clear();
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("B.start", "B.fixedUpdate", "B.update", "B.lateUpdate"));
+
+    // Hiding and showing again repeats only the enable steps.
+    j.clear();
+    panel.setActive(false);
+    engine.runFrame(0.02f);
+    panel.setActive(true);
+    EXPECT_THAT(j, ElementsAre("B.onDisable", "B.onEnable"));
+}
+
+TEST(Lifecycle, DisabledComponentWakesButWaitsForItsEnable) {
+    Engine engine;
+    Journal j;
+    GameObject& obj = engine.createObject("A");
+    {
+        Engine::CreationBatch batch(engine);
+        obj.addComponent<Recorder>(j, "A", true).setEnabled(false);
+    }
+    EXPECT_THAT(j, ElementsAre("A.awake"));
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("A.awake")) << "a disabled component neither starts nor updates";
+
+    j.clear();
+    obj.getComponent<Recorder>()->setEnabled(true);
+    EXPECT_THAT(j, ElementsAre("A.onEnable"));
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("A.onEnable", "A.start", "A.fixedUpdate", "A.update", "A.lateUpdate"));
+}
+
+TEST(Lifecycle, SwitchingOnWhatIsAlreadyOnDoesNothing) {
+    Engine engine;
+    Journal j;
+    GameObject& parent = engine.createObject("P");
+    GameObject& child = engine.createObject("C", &parent.transform());
+    auto& rec = child.addComponent<Recorder>(j, "C");
+    engine.runFrame(0.02f);
+    j.clear();
+
+    parent.setActive(true);
+    child.setActive(true);
+    rec.setEnabled(true);
+    EXPECT_THAT(j, IsEmpty());
+
+    // A child switched off by itself stays quiet while its parent toggles.
+    child.setActive(false);
+    EXPECT_THAT(j, ElementsAre("C.onDisable"));
+    j.clear();
+    parent.setActive(false);
+    parent.setActive(true);
+    EXPECT_THAT(j, IsEmpty());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    child.setActive(true);
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("C.onEnable")) << "awake and start happen once";
+}
+
+TEST(Lifecycle, BatchHoldsCreationStepsUntilItCloses) {
+    Engine engine;
+    Journal j;
+
+    // A component that looks up its sibling object when it wakes: inside a batch the whole
+    // hierarchy exists by then, whatever the order of creation.
+    struct Seeker : Component {
+        bool found = false;
+        void awake() override { found = GameObject::find("Later") != nullptr; }
+    };
+
+    Template tmpl = [&](Scene& s, Transform* parent) -> GameObject& {
+        GameObject& root = s.createObject("Root", parent);
+        root.addComponent<Recorder>(j, "Root");
+        Seeker& seeker = root.addComponent<Seeker>();
+        GameObject& later = s.createObject("Later", &root.transform());
+        later.addComponent<Recorder>(j, "Later");
+        EXPECT_THAT(j, IsEmpty()) << "held while the batch is open";
+        EXPECT_FALSE(seeker.found);
+        return root;
+    };
+    GameObject& made = engine.instantiate(tmpl);
+    EXPECT_THAT(j, ElementsAre("Root.awake", "Root.onEnable", "Later.awake", "Later.onEnable"));
+    EXPECT_TRUE(made.getComponent<Seeker>()->found);
+
+    // An object switched off inside the batch does not wake when it closes.
+    j.clear();
+    {
+        Engine::CreationBatch batch(engine);
+        GameObject& hidden = engine.createObject("Hidden");
+        hidden.addComponent<Recorder>(j, "Hidden");
+        hidden.setActive(false);
+    }
+    EXPECT_THAT(j, IsEmpty());
+}
+
+TEST(Lifecycle, DestroyStepsCoverTheSubtreeAndOnlyWhatWoke) {
+    Engine engine;
+    Journal j;
+    GameObject& root = engine.createObject("Root");
+    GameObject& child = engine.createObject("Child", &root.transform());
+    GameObject& hidden = engine.createObject("Hidden", &root.transform());
+    hidden.setActive(false);
+    root.addComponent<Recorder>(j, "Root");
+    child.addComponent<Recorder>(j, "Child");
+    hidden.addComponent<Recorder>(j, "Hidden");
+    Handle<GameObject> childHandle(child), hiddenHandle(hidden);
+    Handle<Recorder> recHandle(child.getComponent<Recorder>());
+    engine.runFrame(0.02f);
+    j.clear();
+
+    engine.destroy(root);
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, UnorderedElementsAre("Root.onDisable", "Child.onDisable", "Root.onDestroy", "Child.onDestroy"))
+        << "the hidden child never woke, so it gets no destroy step";
+    EXPECT_TRUE(before(j, "Root.onDisable", "Root.onDestroy"));
+    EXPECT_TRUE(before(j, "Child.onDisable", "Child.onDestroy"));
+    EXPECT_FALSE(childHandle);
+    EXPECT_FALSE(hiddenHandle);
+    EXPECT_FALSE(recHandle);
+    EXPECT_THROW(*recHandle, MissingReference);
+    EXPECT_TRUE(engine.activeScene().objects().empty());
+}
+
+TEST(Lifecycle, DestroyingOneComponentLeavesTheObject) {
+    Engine engine;
+    Journal j;
+    GameObject& obj = engine.createObject("A");
+    auto& first = obj.addComponent<Recorder>(j, "First", true);
+    obj.addComponent<Recorder>(j, "Second", true);
+    engine.runFrame(0.02f);
+    j.clear();
+    engine.destroy(first);
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("First.fixedUpdate", "Second.fixedUpdate", "First.update", "Second.update",
+                               "First.lateUpdate", "Second.lateUpdate", "First.onDisable", "First.onDestroy"));
+    ASSERT_EQ(obj.components().size(), 1u);
+    j.clear();
+    engine.runFrame(0.02f);
+    EXPECT_THAT(j, ElementsAre("Second.fixedUpdate", "Second.update", "Second.lateUpdate"));
+}
+
+TEST(Lifecycle, DelayedDestroyWaitsOnTheScaledClock) {
+    Engine engine;
+    GameObject& obj = engine.createObject("A");
+    Handle<GameObject> h(obj);
+    engine.destroy(obj, 0.25f);
+    Time::setTimeScale(0.f);
+    for (int i = 0; i < 20; ++i) engine.runFrame(0.1f);
+    EXPECT_TRUE(h) << "time scale 0 holds a delayed destroy";
+    Time::setTimeScale(1.f);
+    engine.runFrame(0.1f);
+    engine.runFrame(0.1f);
+    EXPECT_TRUE(h);
+    engine.runFrame(0.1f);
+    EXPECT_FALSE(h);
+}
+
+TEST(Lifecycle, DestroyRequestedByAnOnDestroyHandlerRunsInTheSameSweep) {
+    Engine engine;
+    GameObject& other = engine.createObject("Other");
+    Handle<GameObject> otherHandle(other);
+    struct Chain : Component {
+        Handle<GameObject> next;
+        void onDestroy() override { if (next) Engine::current().destroy(*next); }
+    };
+    GameObject& obj = engine.createObject("A");
+    obj.addComponent<Chain>().next = otherHandle;
+    engine.destroy(obj);
+    engine.runFrame(0.02f);
+    EXPECT_FALSE(otherHandle);
+}
+
+// Moving an object under a parent of another scene takes it into that scene, so that a load
+// neither frees it behind the engine's back nor spares what now hangs under a scene object.
+TEST(Lifecycle, ReparentedObjectFollowsItsParentsScene) {
+    Engine engine;
+    Journal j;
+    engine.setBuildList({{"Boot", nullptr}, {"UI", nullptr}});
+    engine.loadSceneNow(0);
+    GameObject& keeper = engine.createObject("Keeper");
+    engine.dontDestroyOnLoad(keeper);
+    GameObject& guest = engine.createObject("Guest");
+    guest.addComponent<Recorder>(j, "Guest", true);
+    guest.transform().setParent(&keeper.transform());
+    EXPECT_EQ(&guest.scene(), &engine.persistentScene());
+
+    GameObject& host = engine.createObject("Host");
+    GameObject& traveller = engine.createObject("Traveller");
+    engine.dontDestroyOnLoad(traveller);
+    traveller.addComponent<Recorder>(j, "Traveller");
+    traveller.transform().setParent(&host.transform());
+    EXPECT_EQ(&traveller.scene(), &engine.activeScene());
+
+    Handle<GameObject> guestHandle(guest), travellerHandle(traveller);
+    engine.runFrame(0.02f);
+    engine.loadSceneAsync(1);
+    engine.runFrame(0.02f);
+    j.clear();
+    engine.runFrame(0.02f);
+    EXPECT_TRUE(guestHandle);
+    EXPECT_FALSE(travellerHandle);
+    EXPECT_THAT(j, ElementsAre("Traveller.onDisable", "Traveller.onDestroy", "Guest.fixedUpdate", "Guest.update",
+                               "Guest.lateUpdate"));
+}
+
+// Every callback throws in turn; each failure is logged and the rest of the frame goes on.
+TEST(Lifecycle, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
+    struct Thrower : Component {
+        std::string where;
+        explicit Thrower(std::string w) : where(std::move(w)) {}
+        void fail(const char* step) {
+            if (where == step) throw std::runtime_error(std::string("boom in ") + step);
+        }
+        void awake() override { fail("awake"); }
+        void onEnable() override { fail("onEnable"); }
+        void start() override { fail("start"); }
+        void update() override { fail("update"); }
+        void lateUpdate() override { fail("lateUpdate"); }
+        void fixedUpdate() override { fail("fixedUpdate"); }
+        void onDisable() override { fail("onDisable"); }
+        void onDestroy() override { fail("onDestroy"); }
+    };
+    for (const char* step :
+         {"awake", "onEnable", "start", "update", "lateUpdate", "fixedUpdate", "onDisable", "onDestroy"}) {
+        SCOPED_TRACE(step);
+        Engine engine;
+        ScopedLogCapture log;
+        Journal j;
+        GameObject& obj = engine.createObject("A");
+        obj.addComponent<Thrower>(step);
+        engine.createObject("B").addComponent<Recorder>(j, "B", true);
+        engine.runFrame(0.02f);
+        engine.destroy(obj);
+        engine.runFrame(0.02f);
+        EXPECT_EQ(log.sink().count(std::string("boom in ") + step), 1);
+        EXPECT_THAT(j, ElementsAre("B.awake", "B.onEnable", "B.start", "B.fixedUpdate", "B.update",
+                                   "B.lateUpdate", "B.fixedUpdate", "B.update", "B.lateUpdate"));
+    }
+}
+
+TEST(Lifecycle, MessagesReachEveryComponentThatBoundTheName) {
+    Engine engine;
+    ScopedLogCapture log;
+    int calls = 0;
+    struct Listener : Component {
+        explicit Listener(int& n) { bindMethod("OnReAligned", [&n] { ++n; }); }
+    };
+    struct Faulty : Component {
+        Faulty() { bindMethod("OnReAligned", [] { throw std::runtime_error("bad handler"); }); }
+    };
+    GameObject& obj = engine.createObject("A");
+    obj.addComponent<Listener>(calls);
+    obj.addComponent<Faulty>();
+    obj.addComponent<Listener>(calls);
+    EXPECT_EQ(obj.sendMessage("OnReAligned"), 3);
+    EXPECT_EQ(calls, 2);
+    EXPECT_TRUE(log.sink().contains("bad handler"));
+    EXPECT_EQ(obj.sendMessage("Nobody"), 0);
+}
+
+}  // namespace
+}  // namespace rb
