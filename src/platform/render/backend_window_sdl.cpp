@@ -89,8 +89,12 @@ public:
     }
 
     double frameSeconds() override {
+        // Without vsync (virtual displays) cap at 60 frames a second instead of spinning.
+        const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;
+        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double s = static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+        const double s = static_cast<double>(now - last_) / freq;
         last_ = now;
         return s;
     }
