@@ -34,13 +34,26 @@ std::vector<std::string> makeKeys(int n) {
     return keys;
 }
 
-// 10,000 distinct keys written, then the frame's single commit.
+// 10,000 distinct keys written, then the frame's single commit: keys the profile already holds
+// (range 0), or new keys into an empty profile (range 1).
 void BM_CommitFrame10kWrites(benchmark::State& state) {
     TempProfile tmp("commit10k");
-    auto prefs = rb::Prefs::open(tmp.path());
+    const bool fresh = state.range(0) != 0;
     const auto keys = makeKeys(10000);
+    auto prefs = rb::Prefs::open(tmp.path());
+    if (!fresh) {
+        for (const auto& key : keys) prefs->setInt(key, 0);
+        prefs->commitFrame();
+    }
     int round = 0;
     for (auto _ : state) {
+        if (fresh) {
+            state.PauseTiming();
+            prefs.reset();
+            fs::remove(tmp.path());
+            prefs = rb::Prefs::open(tmp.path());
+            state.ResumeTiming();
+        }
         ++round;
         for (std::size_t i = 0; i < keys.size(); ++i) prefs->setInt(keys[i], round + static_cast<int>(i));
         prefs->commitFrame();
@@ -50,8 +63,9 @@ void BM_CommitFrame10kWrites(benchmark::State& state) {
         }
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys.size()));
+    state.SetLabel(fresh ? "new keys" : "existing keys");
 }
-BENCHMARK(BM_CommitFrame10kWrites)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CommitFrame10kWrites)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The common frame: one coin balance update.
 void BM_CommitFrameOneWrite(benchmark::State& state) {

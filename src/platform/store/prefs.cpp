@@ -317,9 +317,10 @@ void Prefs::openDatabase() {
     prepare("BEGIN IMMEDIATE", &begin_);
     prepare("COMMIT", &commit_);
     prepare("ROLLBACK", &rollback_);
-    prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
-            "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value",
-            &upsert_);
+    // An update by key, then an insert when it found no row: most frames rewrite keys that exist,
+    // and this is much cheaper for them than an upsert.
+    prepare("UPDATE prefs SET kind = ?2, value = ?3 WHERE key = ?1", &update_);
+    prepare("INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3)", &insert_);
     loadCache();
 }
 
@@ -363,7 +364,7 @@ void Prefs::loadCache() {
 
 void Prefs::closeDatabase() {
     pending_.clear();
-    for (sqlite3_stmt** st : {&begin_, &commit_, &rollback_, &upsert_}) {
+    for (sqlite3_stmt** st : {&begin_, &commit_, &rollback_, &update_, &insert_}) {
         sqlite3_finalize(*st);
         *st = nullptr;
     }
@@ -418,6 +419,28 @@ void Prefs::setString(std::string_view key, std::string_view v) {
     entryFor(key).value.emplace<std::string>(v);
 }
 
+int Prefs::writeRow(const std::string& key, const Value& v) {
+    auto run = [&](sqlite3_stmt* st) {
+        sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_text(st, 2, kindName(v.index()), -1, SQLITE_STATIC);
+        if (const int* i = std::get_if<int>(&v)) {
+            sqlite3_bind_int(st, 3, *i);
+        } else if (const float* f = std::get_if<float>(&v)) {
+            sqlite3_bind_double(st, 3, storedDouble(*f));
+        } else {
+            const std::string& s = std::get<std::string>(v);
+            sqlite3_bind_text(st, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
+        }
+        int rc = sqlite3_step(st);
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);  // the bound texts belong to the cache
+        return rc;
+    };
+    int rc = run(update_);
+    if (rc == SQLITE_DONE && sqlite3_changes(db_) == 0) rc = run(insert_);
+    return rc;
+}
+
 bool Prefs::commit(int busyTimeoutMs) {
     if (pending_.empty()) return true;
     sqlite3_busy_timeout(db_, busyTimeoutMs);
@@ -425,23 +448,9 @@ bool Prefs::commit(int busyTimeoutMs) {
     sqlite3_reset(begin_);
     if (rc == SQLITE_DONE) {
         for (auto* item : pending_) {
-            const std::string& key = item->first;
-            const Value& v = item->second.value;
-            sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-            sqlite3_bind_text(upsert_, 2, kindName(v.index()), -1, SQLITE_STATIC);
-            if (const int* i = std::get_if<int>(&v))
-                sqlite3_bind_int(upsert_, 3, *i);
-            else if (const float* f = std::get_if<float>(&v))
-                sqlite3_bind_double(upsert_, 3, storedDouble(*f));
-            else {
-                const std::string& s = std::get<std::string>(v);
-                sqlite3_bind_text(upsert_, 3, s.data(), static_cast<int>(s.size()), SQLITE_STATIC);
-            }
-            rc = sqlite3_step(upsert_);
-            sqlite3_reset(upsert_);
+            rc = writeRow(item->first, item->second.value);
             if (rc != SQLITE_DONE) break;
         }
-        sqlite3_clear_bindings(upsert_);
         if (rc == SQLITE_DONE) {
             rc = sqlite3_step(commit_);
             sqlite3_reset(commit_);

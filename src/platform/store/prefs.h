@@ -76,13 +76,15 @@ private:
     const Value* find(std::string_view key) const;
     Entry& entryFor(std::string_view key);
     bool commit(int busyTimeoutMs);
+    int writeRow(const std::string& key, const Value& v);
 
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
     sqlite3_stmt* commit_ = nullptr;
     sqlite3_stmt* rollback_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* update_ = nullptr;
+    sqlite3_stmt* insert_ = nullptr;
     Cache cache_;
     // Keys written since the last successful commit, each once; map nodes never move or die.
     std::vector<Cache::value_type*> pending_;
