@@ -20,12 +20,13 @@ void Component::setEnabled(bool on) {
 bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
 void Component::bindMethod(std::string name, std::function<void()> fn) {
+    auto shared = std::make_shared<const std::function<void()>>(std::move(fn));
     for (auto& m : methods_)
         if (m.name == name) {
-            m.fn = std::move(fn);
+            m.fn = std::move(shared);
             return;
         }
-    methods_.push_back({std::move(name), std::move(fn)});
+    methods_.push_back({std::move(name), std::move(shared)});
 }
 
 void Component::bindRoutine(std::string name, std::function<Routine()> factory) {
@@ -44,8 +45,8 @@ bool Component::hasMethod(std::string_view name) const {
 bool Component::callMethod(std::string_view name) {
     for (auto& m : methods_)
         if (m.name == name) {
-            auto fn = m.fn;  // the call may rebind
-            fn();
+            const auto fn = m.fn;  // the call may rebind this name or bind others
+            if (*fn) (*fn)();
             return true;
         }
     return false;
@@ -77,8 +78,11 @@ RoutineHandle Component::startRoutine(Routine routine) {
 RoutineHandle Component::startRoutine(std::string_view name) {
     for (auto& r : routineFactories_)
         if (r.name == name) {
-            auto h = gameObject_->engine().startRoutine(*this, r.fn());
-            namedRoutines_.push_back({std::string(name), h});
+            Engine& engine = gameObject_->engine();
+            // Forget the ones that have ended, or a routine started again and again grows the list.
+            std::erase_if(namedRoutines_, [&](const NamedRoutine& n) { return !engine.isRoutineRunning(n.handle); });
+            auto h = engine.startRoutine(*this, r.fn());
+            if (h) namedRoutines_.push_back({std::string(name), h});
             return h;
         }
     Log::error("Coroutine '" + std::string(name) + "' couldn't be started!");

@@ -2,6 +2,7 @@
 // Base of every component. The engine calls the lifecycle steps in the order the frame defines;
 // components expose named methods so that delayed calls and messages can reach them by name.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,7 +80,9 @@ private:
     friend class Engine;
     struct Method {
         std::string name;
-        std::function<void()> fn;
+        // Shared so that a call can keep its function alive against a rebind without copying it
+        // (a copy of a bound member function allocates).
+        std::shared_ptr<const std::function<void()>> fn;
     };
     struct RoutineFactory {
         std::string name;

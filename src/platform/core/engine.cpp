@@ -42,6 +42,7 @@ Engine::~Engine() {
     gCurrent = this;  // onDestroy handlers may still look things up
     destroyAll(*active_);
     destroyAll(*persistent_);
+    destroyAll(*active_);  // what the persistent objects' handlers made on their way out
     for (auto& r : routines_)
         if (r->h) r->h.destroy();
     routines_.clear();
@@ -126,31 +127,62 @@ void Engine::applySceneLoad() {
 void Engine::buildScene(int index) {
     destroyAll(*active_);
     active_ = std::make_unique<Scene>(*this, buildList_[static_cast<std::size_t>(index)].name, index);
+    const SceneEntry& entry = buildList_[static_cast<std::size_t>(index)];
     {
         CreationBatch batch(*this);
-        if (buildList_[static_cast<std::size_t>(index)].build) buildList_[static_cast<std::size_t>(index)].build(*active_);
+        // A broken builder leaves a partial scene and a log line, not a dead game loop.
+        try {
+            if (entry.build) entry.build(*active_);
+        } catch (const std::exception& e) {
+            Log::error("Scene \"" + entry.name + "\" failed to build: " + e.what());
+        }
     }
     Log::info("Scene \"" + active_->name() + "\" loaded");
 }
 
 void Engine::destroyAll(Scene& scene) {
-    for (GameObject* root : scene.rootObjects())
-        if (Object::resolve(root->id())) destroyObjectNow(*root);
+    // Ids, not pointers: a handler may destroy or re-parent what is still on the list. Objects
+    // that handlers create while the scene goes down go with it in a later round.
+    std::vector<ObjectId> roots;
+    for (int round = 0; round < 8 && !scene.objects_.empty(); ++round) {
+        roots.clear();
+        for (auto& o : scene.objects_)
+            if (!o->transform().parent()) roots.push_back(o->id());
+        for (ObjectId id : roots)
+            if (auto* o = resolveAs<GameObject>(id); o && o->scene_ == &scene) destroyObjectNow(*o);
+    }
+    // Handlers that keep making objects lose their destroy steps, but the engine must not keep
+    // pointers to what the scene frees.
+    for (auto& o : scene.objects_)
+        for (auto& c : o->components_) releaseComponent(*c);
+}
+
+void Engine::moveToScene(GameObject& root, Scene& to) {
+    std::vector<GameObject*> subtree;
+    collectSubtree(root, subtree);
+    for (GameObject* o : subtree) {
+        if (o->scene_ == &to) continue;
+        auto& from = o->scene_->objects_;
+        auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == o; });
+        if (it == from.end()) continue;
+        to.objects_.push_back(std::move(*it));
+        from.erase(it);
+        o->scene_ = &to;
+    }
 }
 
 void Engine::dontDestroyOnLoad(GameObject& obj) {
     GameObject& root = obj.transform().root().gameObject();
     if (&root.scene() == persistent_.get()) return;
-    std::vector<GameObject*> subtree;
-    collectSubtree(root, subtree);
-    for (GameObject* o : subtree) {
-        auto& from = o->scene_->objects_;
-        auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == o; });
-        if (it == from.end()) continue;
-        persistent_->objects_.push_back(std::move(*it));
-        from.erase(it);
-        o->scene_ = persistent_.get();
-    }
+    moveToScene(root, *persistent_);
+}
+
+void Engine::parentChanged(GameObject& obj) {
+    // An object lives in its root's scene; otherwise a load would free a child of a kept object,
+    // or keep a child of an object it destroys.
+    if (Transform* parent = obj.transform().parent(); parent && parent->gameObject().scene_ != obj.scene_)
+        moveToScene(obj, *parent->gameObject().scene_);
+    activeChanged(obj);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,15 +288,21 @@ void Engine::releaseComponent(Component& c) {
 
 void Engine::runDestroys() {
     // Handlers may ask for more destroys; those that are due go in the same sweep.
+    // The split goes through a reused scratch list: a delayed destroy waits for many frames and
+    // must not cost an allocation in each.
     for (int pass = 0; pass < 8 && !destroys_.empty(); ++pass) {
         const double now = Time::timePrecise();
-        std::vector<PendingDestroy> due;
-        auto split = std::stable_partition(destroys_.begin(), destroys_.end(),
-                                           [&](const PendingDestroy& d) { return d.due > now; });
-        if (split == destroys_.end()) return;
-        due.assign(split, destroys_.end());
-        destroys_.erase(split, destroys_.end());
-        for (const PendingDestroy& d : due) {
+        destroyScratch_.clear();
+        std::size_t keep = 0;
+        for (std::size_t i = 0; i < destroys_.size(); ++i) {
+            if (destroys_[i].due > now)
+                destroys_[keep++] = destroys_[i];
+            else
+                destroyScratch_.push_back(destroys_[i]);
+        }
+        destroys_.resize(keep);
+        if (destroyScratch_.empty()) return;
+        for (const PendingDestroy& d : destroyScratch_) {
             if (d.isComponent) {
                 if (auto* c = resolveAs<Component>(d.target)) destroyComponentNow(*c);
             } else if (auto* o = resolveAs<GameObject>(d.target)) {
@@ -398,6 +436,11 @@ void Engine::addHook(FramePhase phase, std::function<void()> fn) {
     hooks_[static_cast<int>(phase)].push_back(std::move(fn));
 }
 
+void Engine::runHooks(FramePhase phase) {
+    auto& list = hooks_[static_cast<int>(phase)];
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]();  // a hook may add hooks
+}
+
 void Engine::runFrame(float realDt) {
     auto& t = Time::state();
     const float dt = std::clamp(std::isfinite(realDt) ? realDt : 0.f, 0.f, maxDeltaTime);
@@ -407,7 +450,7 @@ void Engine::runFrame(float realDt) {
     t.unscaledTime += dt;
     t.time += t.deltaTime;
 
-    for (auto& h : hooks_[static_cast<int>(FramePhase::PlatformEvents)]) h();
+    runHooks(FramePhase::PlatformEvents);
     applySceneLoad();
     runStarts();
     fixedSteps(t.deltaTime);
@@ -416,11 +459,11 @@ void Engine::runFrame(float realDt) {
     runRoutines(false);
     runLateUpdates();
     tweens_.advance(t.deltaTime, dt);
-    for (auto& h : hooks_[static_cast<int>(FramePhase::Render)]) h();
+    runHooks(FramePhase::Render);
     runRoutines(true);
     runDestroys();
     if (Prefs* prefs = Prefs::currentOrNull()) prefs->commitFrame();
-    for (auto& h : hooks_[static_cast<int>(FramePhase::FrameEnd)]) h();
+    runHooks(FramePhase::FrameEnd);
     compactComponents();
 }
 
@@ -452,8 +495,7 @@ void Engine::fixedSteps(float scaledDt) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled())
-                callSafely(*c, [&] { c->fixedUpdate(); });
+            if (frameStepsDue(c)) callSafely(*c, [&] { c->fixedUpdate(); });
         }
         if (physics_) physics_->step(static_cast<float>(step));
         t.inFixedStep = false;
@@ -463,11 +505,16 @@ void Engine::fixedSteps(float scaledDt) {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
+// enableDelivered_ is "enabled and active in the hierarchy, and told so"; reading it instead of
+// the object's flag keeps the frame loops off the game objects' memory (most of a frame's cost
+// with idle components was that cache miss).
+bool Engine::frameStepsDue(const Component* c) { return c && c->started_ && c->enableDelivered_ && !c->destroyed_; }
+
 void Engine::runUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) callSafely(*c, [&] { c->update(); });
+        if (frameStepsDue(c)) callSafely(*c, [&] { c->update(); });
     }
 }
 
@@ -475,8 +522,7 @@ void Engine::runLateUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled())
-            callSafely(*c, [&] { c->lateUpdate(); });
+        if (frameStepsDue(c)) callSafely(*c, [&] { c->lateUpdate(); });
     }
 }
 
@@ -521,8 +567,11 @@ void Engine::runInvokes() {
         const Invoke& inv = invokes_[i];
         if (!inv.cancelled && inv.seq <= lastSeq && inv.due <= now) dueScratch_.push_back(i);
     }
-    std::stable_sort(dueScratch_.begin(), dueScratch_.end(), [&](std::size_t a, std::size_t b) {
-        return invokes_[a].due < invokes_[b].due;
+    // Ties go by scheduling order. std::sort with the index as tie-break: stable_sort would ask
+    // for a temporary buffer every frame.
+    std::sort(dueScratch_.begin(), dueScratch_.end(), [&](std::size_t a, std::size_t b) {
+        const double da = invokes_[a].due, db = invokes_[b].due;
+        return da < db || (da == db && a < b);
     });
     for (std::size_t idx : dueScratch_) {
         // Calls may append to invokes_, so re-read by index each time.
@@ -536,13 +585,14 @@ void Engine::runInvokes() {
             invokes_[idx].cancelled = true;
         else
             invokes_[idx].due += invokes_[idx].rate;
-        const std::string& method = invokes_[idx].method;
+        // callMethod reads the name only before it calls, so the entry moving during the call
+        // (new invokes grow the list) does not matter.
+        const std::string_view method = invokes_[idx].method;
         if (!c->hasMethod(method)) {
-            Log::error("Trying to invoke method " + c->name() + "." + method + " couldn't be called.");
+            Log::error("Trying to invoke method " + c->name() + "." + std::string(method) + " couldn't be called.");
             continue;
         }
-        std::string name = method;  // the entry may move while the call runs
-        callSafely(*c, [&] { c->callMethod(name); });
+        callSafely(*c, [&] { c->callMethod(method); });
     }
     std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
 }
@@ -588,6 +638,11 @@ void Engine::stopRoutine(RoutineHandle h) {
 void Engine::stopRoutinesOf(const Component& owner) {
     for (auto& r : routines_)
         if (r->owner == owner.id()) killRoutine(*r);
+}
+
+bool Engine::isRoutineRunning(RoutineHandle h) const {
+    if (!h) return false;
+    return std::any_of(routines_.begin(), routines_.end(), [&](const auto& r) { return r->id == h.id && !r->dead; });
 }
 
 std::size_t Engine::routineCount() const {
@@ -637,6 +692,20 @@ void Engine::resume(RoutineEntry* e) {
     }
 }
 
+void Engine::resumeAndNotify(RoutineEntry* e) {
+    resume(e);
+    // A parent waiting on a routine that has just ended goes on in the same pass, as the call it
+    // stands for would have returned.
+    while (e->dead && e->parentId != 0) {
+        RoutineEntry* parent = findRoutine(e->parentId);
+        if (!parent || parent->dead || parent->running) return;
+        const RoutineWait& w = parent->h.promise().wait;
+        if (w.kind != RoutineWait::Kind::Child || w.childId != e->id) return;
+        resume(parent);
+        e = parent;
+    }
+}
+
 bool Engine::routineDue(const RoutineEntry& e, bool endOfFramePass) const {
     const RoutineWait& w = e.h.promise().wait;
     if (w.kind == RoutineWait::Kind::EndOfFrame) return endOfFramePass;
@@ -668,7 +737,7 @@ void Engine::runRoutines(bool endOfFramePass) {
             killRoutine(*e);
             continue;
         }
-        if (due) resume(e);
+        if (due) resumeAndNotify(e);
     }
     // Parents waiting on a child that just ended must still see it this pass; sweep afterwards.
     bool anyDead = false;

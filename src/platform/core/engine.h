@@ -117,12 +117,14 @@ public:
     RoutineHandle startRoutine(Component& owner, Routine r);
     void stopRoutine(RoutineHandle h);
     void stopRoutinesOf(const Component& owner);
+    bool isRoutineRunning(RoutineHandle h) const;
     std::size_t routineCount() const;
     std::size_t invokeCount() const { return invokes_.size(); }
 
     // Lifecycle plumbing used by GameObject/Component.
     void componentAttached(Component& c);
     void activeChanged(GameObject& root);
+    void parentChanged(GameObject& obj);
     void componentEnabledChanged(Component& c);
 
 private:
@@ -154,14 +156,18 @@ private:
     RoutineEntry* findRoutine(std::uint64_t id);
     void killRoutine(RoutineEntry& e);
     void collectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    void moveToScene(GameObject& root, Scene& to);
     void runStarts();
     void fixedSteps(float scaledDt);
+    static bool frameStepsDue(const Component* c);
     void runUpdates();
     void runLateUpdates();
     void runInvokes();
     void runRoutines(bool endOfFrame);
     void runDestroys();
     void resume(RoutineEntry* e);
+    void resumeAndNotify(RoutineEntry* e);
+    void runHooks(FramePhase phase);
     bool routineDue(const RoutineEntry& e, bool endOfFrame) const;
     void flushBatch();
     void deliverActivation(Component& c);
@@ -197,6 +203,7 @@ private:
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
     std::uint64_t routineSeq_ = 0;
     std::vector<PendingDestroy> destroys_;
+    std::vector<PendingDestroy> destroyScratch_;
     TweenManager tweens_;
 
     std::vector<std::function<void()>> hooks_[3];

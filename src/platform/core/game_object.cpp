@@ -23,7 +23,7 @@ void GameObject::attach(std::unique_ptr<Component> c) {
     engine_->componentAttached(ref);
 }
 
-void GameObject::onParentChanged() { engine_->activeChanged(*this); }
+void GameObject::onParentChanged() { engine_->parentChanged(*this); }
 
 int GameObject::sendMessage(std::string_view method) {
     int called = 0;

@@ -1,5 +1,7 @@
 #include "platform/core/random.h"
 
+#include <algorithm>
+
 namespace rb {
 namespace {
 
@@ -48,6 +50,10 @@ int Random::range(int a, int b) {
 
 float Random::value() { return static_cast<float>(nextU32() / 4294967295.0); }
 
-float Random::range(float a, float b) { return a + (b - a) * value(); }
+float Random::range(float a, float b) {
+    const float v = a + (b - a) * value();
+    // Rounding in the sum can land a hair past b.
+    return b >= a ? std::clamp(v, a, b) : std::clamp(v, b, a);
+}
 
 }  // namespace rb

@@ -42,19 +42,26 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
+namespace {
+// Stamps come from one clock, so a newer stamp anywhere up the chain is larger than any stamp a
+// caller has seen before.
+unsigned gVersionClock = 0;
+}  // namespace
+
 void Transform::markDirty() {
-    if (dirty_) {
-        ++version_;
-        return;
-    }
+    version_ = ++gVersionClock;
+    // A dirty transform's subtree is dirty already: the walk can stop here.
+    if (dirty_) return;
     dirty_ = true;
-    ++version_;
     for (Transform* c : children_) c->markDirty();
 }
 
 unsigned Transform::version() const {
-    // A parent's move makes children dirty, so their own counter has been bumped as well.
-    return version_;
+    // The walk in markDirty stops at dirty transforms, so a descendant's own stamp can miss an
+    // ancestor's move; the newest stamp on the way up cannot.
+    unsigned v = version_;
+    for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
+    return v;
 }
 
 void Transform::setLocalPosition(const glm::vec3& p) {

@@ -47,14 +47,15 @@ TEST_F(BootTest, TheBarReachesTheMenuAfterItsFillAndTheBootObjectSurvives) {
     engine().loadSceneNow(0);
     EXPECT_TRUE(log_->contains("Scene \"Boot\" loaded"));
     frames(1);
-    Image* filler = engine().find("filler")->getComponent<Image>();
+    Handle<Image> filler = engine().find("filler")->getComponent<Image>();
+    ASSERT_TRUE(filler);
     const double reached = runUntilMenu(3);
     // The bar asks for index 1 once 1.3 s have filled it; the load lands a frame later.
     EXPECT_GT(reached, 1.3);
     EXPECT_LT(reached, 1.3 + 3 * kDt);
     EXPECT_EQ(log_->count("Scene \"UI\" loaded"), 1);
     EXPECT_TRUE(Splash::_instance);
-    EXPECT_FALSE(Handle<Image>(filler));  // the bar went with its scene
+    EXPECT_FALSE(filler);  // the bar went with its scene
     // The splash wait would have asked again at 1.5 s, but it ended with the boot scene.
     seconds(1);
     EXPECT_EQ(log_->count("Scene \"UI\" loaded"), 1);

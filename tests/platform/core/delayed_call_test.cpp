@@ -160,7 +160,7 @@ TEST_F(DelayedCalls, KeepRunningWhileSwitchedOffAndEndWithTheComponent) {
 
     engine.destroy(counter);
     run(3);
-    EXPECT_EQ(count, 3);
+    EXPECT_EQ(count, 4) << "the call due in the frame of the destroy still runs; none after";
     EXPECT_EQ(engine.invokeCount(), 0u);
 }
 

@@ -48,8 +48,8 @@ bool before(const Journal& j, const std::string& a, const std::string& b) {
 }
 
 TEST(Lifecycle, StepsRunInOrderAndDestroyWaitsForTheEndOfTheFrame) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& obj = engine.createObject("A");
     obj.addComponent<Recorder>(j, "A", true);
     // Created active: creation and enable steps at once, start waits for the frame.
@@ -75,8 +75,8 @@ TEST(Lifecycle, StepsRunInOrderAndDestroyWaitsForTheEndOfTheFrame) {
 }
 
 TEST(Lifecycle, HiddenObjectWakesAndStartsWhenFirstShown) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& panel = engine.createObject("Panel");
     panel.setActive(false);
     GameObject& button = engine.createObject("Button", &panel.transform());
@@ -99,8 +99,8 @@ TEST(Lifecycle, HiddenObjectWakesAndStartsWhenFirstShown) {
 }
 
 TEST(Lifecycle, DisabledComponentWakesButWaitsForItsEnable) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& obj = engine.createObject("A");
     {
         Engine::CreationBatch batch(engine);
@@ -118,8 +118,8 @@ TEST(Lifecycle, DisabledComponentWakesButWaitsForItsEnable) {
 }
 
 TEST(Lifecycle, SwitchingOnWhatIsAlreadyOnDoesNothing) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& parent = engine.createObject("P");
     GameObject& child = engine.createObject("C", &parent.transform());
     auto& rec = child.addComponent<Recorder>(j, "C");
@@ -146,8 +146,8 @@ TEST(Lifecycle, SwitchingOnWhatIsAlreadyOnDoesNothing) {
 }
 
 TEST(Lifecycle, BatchHoldsCreationStepsUntilItCloses) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
 
     // A component that looks up its sibling object when it wakes: inside a batch the whole
     // hierarchy exists by then, whatever the order of creation.
@@ -182,8 +182,8 @@ TEST(Lifecycle, BatchHoldsCreationStepsUntilItCloses) {
 }
 
 TEST(Lifecycle, DestroyStepsCoverTheSubtreeAndOnlyWhatWoke) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& root = engine.createObject("Root");
     GameObject& child = engine.createObject("Child", &root.transform());
     GameObject& hidden = engine.createObject("Hidden", &root.transform());
@@ -210,8 +210,8 @@ TEST(Lifecycle, DestroyStepsCoverTheSubtreeAndOnlyWhatWoke) {
 }
 
 TEST(Lifecycle, DestroyingOneComponentLeavesTheObject) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     GameObject& obj = engine.createObject("A");
     auto& first = obj.addComponent<Recorder>(j, "First", true);
     obj.addComponent<Recorder>(j, "Second", true);
@@ -261,8 +261,8 @@ TEST(Lifecycle, DestroyRequestedByAnOnDestroyHandlerRunsInTheSameSweep) {
 // Moving an object under a parent of another scene takes it into that scene, so that a load
 // neither frees it behind the engine's back nor spares what now hangs under a scene object.
 TEST(Lifecycle, ReparentedObjectFollowsItsParentsScene) {
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     engine.setBuildList({{"Boot", nullptr}, {"UI", nullptr}});
     engine.loadSceneNow(0);
     GameObject& keeper = engine.createObject("Keeper");
@@ -282,9 +282,8 @@ TEST(Lifecycle, ReparentedObjectFollowsItsParentsScene) {
     Handle<GameObject> guestHandle(guest), travellerHandle(traveller);
     engine.runFrame(0.02f);
     engine.loadSceneAsync(1);
-    engine.runFrame(0.02f);
     j.clear();
-    engine.runFrame(0.02f);
+    engine.runFrame(0.02f);  // the load lands at step 3
     EXPECT_TRUE(guestHandle);
     EXPECT_FALSE(travellerHandle);
     EXPECT_THAT(j, ElementsAre("Traveller.onDisable", "Traveller.onDestroy", "Guest.fixedUpdate", "Guest.update",
@@ -308,19 +307,25 @@ TEST(Lifecycle, ExceptionsInCallbacksAreLoggedAndTheFrameGoesOn) {
         void onDisable() override { fail("onDisable"); }
         void onDestroy() override { fail("onDestroy"); }
     };
-    for (const char* step :
-         {"awake", "onEnable", "start", "update", "lateUpdate", "fixedUpdate", "onDisable", "onDestroy"}) {
+    struct Case {
+        const char* step;
+        int failures;  // frame steps fail in both frames
+    };
+    for (auto [step, failures] : {Case{"awake", 1}, Case{"onEnable", 1}, Case{"start", 1}, Case{"update", 2},
+                                  Case{"lateUpdate", 2}, Case{"fixedUpdate", 2}, Case{"onDisable", 1},
+                                  Case{"onDestroy", 1}}) {
         SCOPED_TRACE(step);
-        Engine engine;
         ScopedLogCapture log;
         Journal j;
+        Engine engine;
         GameObject& obj = engine.createObject("A");
         obj.addComponent<Thrower>(step);
         engine.createObject("B").addComponent<Recorder>(j, "B", true);
         engine.runFrame(0.02f);
         engine.destroy(obj);
         engine.runFrame(0.02f);
-        EXPECT_EQ(log.sink().count(std::string("boom in ") + step), 1);
+        EXPECT_EQ(log.sink().count(std::string("boom in ") + step), failures);
+        EXPECT_EQ(log.sink().lines().size(), static_cast<std::size_t>(failures));
         EXPECT_THAT(j, ElementsAre("B.awake", "B.onEnable", "B.start", "B.fixedUpdate", "B.update",
                                    "B.lateUpdate", "B.fixedUpdate", "B.update", "B.lateUpdate"));
     }

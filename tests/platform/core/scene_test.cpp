@@ -46,8 +46,8 @@ protected:
         engine.setBuildList(std::move(list));
         engine.loadSceneNow(0);
     }
+    Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
-    Journal j;
     std::map<std::string, int> builds;
 };
 
@@ -125,7 +125,10 @@ TEST_F(Scenes, PersistentObjectsSurviveLoadsAndKeepRunning) {
     engine.runFrame(0.02f);
     EXPECT_TRUE(keeperHandle);
     EXPECT_TRUE(childHandle);
-    EXPECT_THAT(j, ElementsAre("Kept.update")) << "no lifecycle steps for a kept object across a load";
+    Journal kept;
+    for (auto& line : j)
+        if (line.starts_with("Kept.")) kept.push_back(line);
+    EXPECT_THAT(kept, ElementsAre("Kept.update")) << "no lifecycle steps for a kept object across a load";
     EXPECT_EQ(GameObject::find("KeeperChild"), &child);
 }
 

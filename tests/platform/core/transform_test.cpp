@@ -1,0 +1,174 @@
+// Transforms: world pose through parents, re-parenting, Euler angles (z, then x, then y) and the
+// cached world matrix.
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+
+#include "platform/core/engine.h"
+
+namespace rb {
+namespace {
+
+constexpr float kEps = 1e-4f;
+
+::testing::AssertionResult near(const glm::vec3& a, const glm::vec3& b, float eps = kEps) {
+    if (glm::all(glm::epsilonEqual(a, b, eps))) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+
+// Same rotation, whichever sign the quaternion has.
+::testing::AssertionResult same(const glm::quat& a, const glm::quat& b) {
+    if (std::abs(glm::dot(a, b)) > 1.f - 1e-5f) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "rotations differ, dot " << glm::dot(a, b);
+}
+
+class Transforms : public ::testing::Test {
+protected:
+    Engine engine;
+    Transform& make(const char* name, Transform* parent = nullptr) {
+        return engine.createObject(name, parent).transform();
+    }
+};
+
+TEST_F(Transforms, ChildWorldPoseComposesThroughItsParents) {
+    Transform& parent = make("Parent");
+    parent.setLocalPosition({1, 2, 3});
+    parent.setLocalEulerAngles({0, 90, 0});
+    parent.setLocalScale(glm::vec3(2.f));
+    Transform& child = make("Child", &parent);
+    child.setLocalPosition({1, 0, 0});
+    child.setLocalEulerAngles({0, 90, 0});
+    Transform& grandchild = make("Grandchild", &child);
+    grandchild.setLocalPosition({0, 0, 1});
+
+    // A quarter turn about y takes +x to -z; the parent's scale doubles the offset.
+    EXPECT_TRUE(near(child.position(), {1, 2, 1}));
+    EXPECT_TRUE(near(child.eulerAngles(), {0, 180, 0}));
+    EXPECT_TRUE(near(child.forward(), {0, 0, -1}));
+    EXPECT_TRUE(near(grandchild.position(), {1, 2, -1}));
+    EXPECT_TRUE(near(grandchild.lossyScale(), glm::vec3(2.f)));
+    EXPECT_TRUE(near(parent.inverseTransformPoint(grandchild.position()), {2, 0, 0}));
+
+    // Moving the parent after the children's world values were read moves them too.
+    parent.setPosition({0, 0, 0});
+    EXPECT_TRUE(near(grandchild.position(), {0, 0, -4}));
+    child.setPosition({5, 5, 5});
+    EXPECT_TRUE(near(child.position(), {5, 5, 5}));
+    EXPECT_TRUE(near(child.localPosition(), {-2.5f, 2.5f, 2.5f}));
+    child.setRotation(Transform::euler({0, 0, 0}));
+    EXPECT_TRUE(same(child.localRotation(), Transform::euler({0, -90, 0})));
+}
+
+TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
+    Transform& a = make("A");
+    a.setLocalPosition({10, 0, 0});
+    a.setLocalEulerAngles({0, 0, 90});
+    Transform& b = make("B");
+    b.setLocalPosition({10, 1, 0});
+    b.setParent(&a);
+    EXPECT_TRUE(near(b.position(), {10, 1, 0}));
+    EXPECT_TRUE(near(b.localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(same(b.rotation(), glm::quat(1, 0, 0, 0)));
+    EXPECT_EQ(a.childCount(), 1);
+    EXPECT_TRUE(b.isChildOf(a));
+
+    Transform& c = make("C");
+    c.setLocalPosition({1, 0, 0});
+    c.setParent(&a, false);
+    EXPECT_TRUE(near(c.localPosition(), {1, 0, 0}));
+    EXPECT_TRUE(near(c.position(), {10, 1, 0}));
+    EXPECT_EQ(c.siblingIndex(), 1);
+
+    c.setParent(nullptr);
+    EXPECT_TRUE(near(c.position(), {10, 1, 0}));
+    EXPECT_EQ(a.childCount(), 1);
+
+    // A transform cannot go under its own descendant.
+    b.setParent(nullptr);
+    a.setParent(&b);
+    b.setParent(&a);
+    EXPECT_EQ(b.parent(), nullptr);
+    EXPECT_EQ(&a.root(), &b);
+}
+
+TEST_F(Transforms, EulerAnglesApplyZThenXThenY) {
+    const glm::quat q = Transform::euler({90, 90, 90});
+    // z takes +x to +y, x then takes +y to +z, y then takes +z to +x.
+    EXPECT_TRUE(near(q * glm::vec3(1, 0, 0), {1, 0, 0}));
+    // z takes +y to -x, x leaves it, y takes -x to +z.
+    EXPECT_TRUE(near(q * glm::vec3(0, 1, 0), {0, 0, 1}));
+    EXPECT_TRUE(same(Transform::euler({30, 40, 50}),
+                     glm::angleAxis(glm::radians(40.f), glm::vec3(0, 1, 0)) *
+                         glm::angleAxis(glm::radians(30.f), glm::vec3(1, 0, 0)) *
+                         glm::angleAxis(glm::radians(50.f), glm::vec3(0, 0, 1))));
+}
+
+TEST_F(Transforms, EulerAnglesRoundTripIntoZeroTo360) {
+    struct Case {
+        glm::vec3 in, out;
+    };
+    const Case cases[] = {
+        {{0, 0, 0}, {0, 0, 0}},
+        {{10, 20, 30}, {10, 20, 30}},
+        {{-10, -20, -30}, {350, 340, 330}},
+        {{80, 200, 359}, {80, 200, 359}},
+        {{0, 725, 0}, {0, 5, 0}},
+        {{90, 30, 0}, {90, 30, 0}},    // looking straight down: y carries the whole turn
+        {{270, 45, 0}, {270, 45, 0}},  // and straight up
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.in.x << ", " << c.in.y << ", " << c.in.z);
+        Transform& t = make("T");
+        t.setLocalEulerAngles(c.in);
+        EXPECT_TRUE(near(t.localEulerAngles(), c.out, 0.05f));
+        EXPECT_TRUE(same(Transform::euler(t.localEulerAngles()), Transform::euler(c.in)));
+    }
+}
+
+TEST_F(Transforms, TranslateAndRotateInLocalOrWorldSpace) {
+    Transform& t = make("T");
+    t.setLocalEulerAngles({0, 90, 0});
+    t.translate({0, 0, 1});
+    EXPECT_TRUE(near(t.position(), {1, 0, 0})) << "local forward after a quarter turn is +x";
+    t.translate({0, 0, 1}, true);
+    EXPECT_TRUE(near(t.position(), {1, 0, 1}));
+    t.rotate({0, 90, 0});
+    EXPECT_TRUE(near(t.forward(), {0, 0, -1}));
+    t.setRotation(glm::quat(1, 0, 0, 0));
+    t.rotate({90, 0, 0}, true);
+    t.rotate({0, 90, 0}, true);
+    EXPECT_TRUE(near(t.up(), {1, 0, 0}));
+}
+
+TEST_F(Transforms, VersionChangesWhenAnyAncestorMoves) {
+    Transform& a = make("A");
+    Transform& b = make("B", &a);
+    Transform& c = make("C", &b);
+    Transform& other = make("Other");
+    unsigned seen = c.version();
+    a.setLocalPosition({1, 0, 0});
+    EXPECT_NE(c.version(), seen) << "a grandparent's move changes the grandchild's pose";
+    seen = c.version();
+    a.setLocalPosition({2, 0, 0});  // nothing was read in between
+    EXPECT_NE(c.version(), seen);
+    seen = c.version();
+    other.setLocalPosition({3, 0, 0});
+    EXPECT_EQ(c.version(), seen);
+    c.setParent(&other);
+    EXPECT_NE(c.version(), seen);
+    EXPECT_TRUE(near(c.position(), {2, 0, 0}));
+}
+
+TEST_F(Transforms, FindFollowsAPathOfChildNames) {
+    Transform& car = make("Car");
+    Transform& body = make("Body", &car);
+    Transform& wheels = make("Wheels", &body);
+    EXPECT_EQ(car.find("Body/Wheels"), &wheels);
+    EXPECT_EQ(car.find("Body"), &body);
+    EXPECT_EQ(car.find("Wheels"), nullptr);
+    EXPECT_EQ(car.find("Body/Nope"), nullptr);
+}
+
+}  // namespace
+}  // namespace rb
