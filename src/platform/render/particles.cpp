@@ -1,0 +1,45 @@
+#include "platform/render/particles.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/time.h"
+
+namespace rb {
+namespace {
+std::vector<Particles*> gActive;
+}
+
+const std::vector<Particles*>& Particles::active() { return gActive; }
+
+void Particles::play() {
+    playing_ = true;
+    time_ = 0.f;
+}
+
+void Particles::stop() {
+    playing_ = false;
+    time_ = 0.f;
+}
+
+void Particles::onEnable() {
+    gActive.push_back(this);
+    if (playOnEnable) play();
+}
+
+void Particles::onDisable() {
+    std::erase(gActive, this);
+    stop();
+}
+
+void Particles::update() {
+    if (!playing_) return;
+    time_ += Time::deltaTime();
+    if (time_ < duration) return;
+    if (loop && duration > 0.f)
+        time_ = std::fmod(time_, duration);
+    else
+        stop();
+}
+
+}  // namespace rb
