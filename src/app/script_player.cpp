@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_layout.h"
 
 namespace rb::app {
 namespace {
@@ -24,6 +29,26 @@ bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
     return obj["down"].get<bool>();
 }
 
+std::vector<std::string_view> splitPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return parts;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+// The object is named by the last part and its parents, nearest first, by the parts before.
+bool matchesPath(const GameObject& obj, const std::vector<std::string_view>& parts) {
+    const Transform* t = &obj.transform();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!t || t->gameObject().name() != *it) return false;
+        t = t->parent();
+    }
+    return true;
+}
+
 }  // namespace
 
 ScriptPlayer ScriptPlayer::load(const std::string& path) {
@@ -36,6 +61,7 @@ ScriptPlayer ScriptPlayer::load(const std::string& path) {
 
 ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& file) {
     ScriptPlayer p;
+    p.file_ = file;
     std::istringstream in(text);
     std::string raw;
     int line = 0;
@@ -60,7 +86,12 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         if (actions != 1) fail(file, line, "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"quit\"");
 
         if (obj.contains("click")) {
-            fail(file, line, "\"click\" is not supported yet: this build has no on-screen buttons");
+            const auto& b = obj["click"];
+            if (!b.is_string()) fail(file, line, "\"click\" must be a button name");
+            a.kind = ScriptAction::Kind::Click;
+            a.button = b.get<std::string>();
+            for (std::string_view part : splitPath(a.button))
+                if (part.empty()) fail(file, line, "\"click\" must be a button name or a path \"Parent/Name\"");
         } else if (obj.contains("key")) {
             if (!obj["key"].is_string()) fail(file, line, "\"key\" must be a key name");
             auto k = keyFromName(obj["key"].get<std::string>());
@@ -92,9 +123,50 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
     return p;
 }
 
-bool ScriptPlayer::apply(double realTime) {
-    bool quit = false;
-    while (next_ < actions_.size() && actions_[next_].t <= realTime + 1e-9) {
+std::optional<std::string> ScriptPlayer::click(const ScriptAction& a) {
+    const std::string where = file_ + ": line " + std::to_string(a.line) + ": ";
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return where + "no active button named \"" + a.button + "\"";
+    const std::vector<std::string_view> parts = splitPath(a.button);
+    // Drawn last is on top: that one a finger would reach.
+    std::vector<UiElement> elements;
+    collectUiElements(*engine, elements);
+    const UiElement* target = nullptr;
+    for (auto it = elements.rbegin(); it != elements.rend() && !target; ++it) {
+        const Button* b = it->object->getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && matchesPath(*it->object, parts)) target = &*it;
+    }
+    if (!target) {
+        // An active button outside every canvas cannot be reached either, but say why.
+        bool exists = false;
+        engine->forEachObject([&](GameObject& o) {
+            const Button* b = o.getComponent<Button>();
+            exists = exists || (b && b->isActiveAndEnabled() && !o.destroyRequested() && matchesPath(o, parts));
+        });
+        return where + (exists ? "button \"" + a.button + "\" is not on screen"
+                               : "no active button named \"" + a.button + "\"");
+    }
+    const Rect visible = target->visibleRect();
+    if (visible.empty()) return where + "button \"" + a.button + "\" is not on screen";
+    if (!EventSystem::current()) return where + "no EventSystem to deliver the click on \"" + a.button + "\"";
+    const glm::vec2 p = visible.center();
+    Input::touchDown(0, p);
+    pendingRelease_ = p;
+    Log::info("Script: click " + a.button);
+    return std::nullopt;
+}
+
+ScriptStatus ScriptPlayer::apply(double realTime) {
+    ScriptStatus status;
+    if (error_) {
+        status.error = error_;
+        return status;
+    }
+    if (pendingRelease_) {
+        Input::touchUp(0, *pendingRelease_);
+        pendingRelease_.reset();
+    }
+    while (next_ < actions_.size() && actions_[next_].t <= realTime + 1e-9 && !pendingRelease_) {
         const ScriptAction& a = actions_[next_++];
         switch (a.kind) {
             case ScriptAction::Kind::Key: Input::setKey(a.key, a.down); break;
@@ -105,13 +177,19 @@ bool ScriptPlayer::apply(double realTime) {
                     Input::touchUp(0, a.point);
                 break;
             case ScriptAction::Kind::Tilt: Input::setAccelerationX(a.tilt); break;
+            case ScriptAction::Kind::Click:
+                if ((error_ = click(a))) {
+                    status.error = error_;
+                    return status;
+                }
+                break;
             case ScriptAction::Kind::Quit:
                 Log::info("Script: quit");
-                quit = true;
+                status.quit = true;
                 break;
         }
     }
-    return quit;
+    return status;
 }
 
 }  // namespace rb::app

@@ -1,6 +1,13 @@
 #pragma once
 // Plays a file of timed input actions into the input layer, as a player's hands would: one JSON
 // object per line, `t` in seconds of real frame time.
+//
+// A click ({"t":1.5,"click":"PlayBtnClick"}) names a button: the active Button whose object has
+// that name, or a path of names ending in it ("Panel/PlayBtnClick": the parent is "Panel") where
+// a scene repeats a name; of several, the topmost in draw order. The player presses touch 0 at
+// the centre of the part of the button that can be seen and releases it at the next apply, so
+// the EventSystem's hit test delivers it like a finger would: the button's listeners run in the
+// frame after the one the click came due in. Actions due after a click wait for that release.
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,14 +19,22 @@
 namespace rb::app {
 
 struct ScriptAction {
-    enum class Kind { Key, Touch, Tilt, Quit };
+    enum class Kind { Key, Touch, Tilt, Quit, Click };
     double t = 0;
     Kind kind = Kind::Quit;
     Key key = Key::Left;
     bool down = true;
     glm::vec2 point{0.f};
     float tilt = 0.f;
+    std::string button;  // Click: a name or a path "Parent/Name"
     int line = 0;
+};
+
+// What one apply() came to. True as a condition when the run should stop.
+struct ScriptStatus {
+    bool quit = false;                 // a quit action came due
+    std::optional<std::string> error;  // "<file>: line N: <problem>"; the script plays no further
+    explicit operator bool() const { return quit || error.has_value(); }
 };
 
 class ScriptPlayer {
@@ -28,14 +43,22 @@ public:
     static ScriptPlayer load(const std::string& path);
     static ScriptPlayer parse(const std::string& text, const std::string& file);
 
-    // Applies every action due by `realTime`; returns true when a quit action came due.
-    bool apply(double realTime);
+    // Applies every action due by `realTime` into the input layer; call it once per frame in the
+    // platform-events step, after Input::beginFrame(). Clicks look for their button in the
+    // current engine's UI. A click that finds no active button, or one not on screen, or no
+    // EventSystem to deliver it, is an error; from then on every call returns that error.
+    ScriptStatus apply(double realTime);
     bool finished() const { return next_ >= actions_.size(); }
     const std::vector<ScriptAction>& actions() const { return actions_; }
 
 private:
+    std::optional<std::string> click(const ScriptAction& a);
+
+    std::string file_;
     std::vector<ScriptAction> actions_;
     std::size_t next_ = 0;
+    std::optional<glm::vec2> pendingRelease_;
+    std::optional<std::string> error_;
 };
 
 }  // namespace rb::app

@@ -1,8 +1,16 @@
 #include <gtest/gtest.h>
 
 #include "app/script_player.h"
+#include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/screen.h"
 
 namespace rb::app {
 namespace {
@@ -21,7 +29,9 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         {"{\"t\":1,\"key\":\"F13\"}", "unknown key \"F13\""},
         {"{\"t\":1,\"tilt\":2}", "\"tilt\" must be a number from -1 to 1"},
         {"{\"t\":1,\"touch\":[1]}", "\"touch\" must be [x, y]"},
-        {"{\"t\":1,\"click\":\"PlayBtnClick\"}", "\"click\" is not supported yet"},
+        {"{\"t\":1,\"click\":3}", "line 1: \"click\" must be a button name"},
+        {"{\"t\":1,\"click\":\"Panel//Btn\"}", "\"click\" must be a button name or a path \"Parent/Name\""},
+        {"{\"t\":1,\"click\":\"\"}", "\"click\" must be a button name"},
         {"[1,2]", "each line must be a JSON object"},
     };
     for (const Case& c : cases) {
@@ -62,6 +72,149 @@ TEST(ScriptPlayerTest, AppliesActionsInTimeOrderIntoTheInputState) {
     EXPECT_TRUE(p.apply(3));
     EXPECT_TRUE(p.finished());
     Input::reset();
+}
+
+// A menu on a 1280x720 screen with the script played in the platform-events step, as the app
+// plays it.
+class ScriptClick : public ::testing::Test {
+protected:
+    ScriptClick() {
+        Input::reset();
+        Screen::setSize(1280, 720);
+        canvas = &engine.createObject("Canvas");
+        canvas->addComponent<Canvas>();
+        engine.createObject("EventSystem").addComponent<EventSystem>();
+        engine.addHook(FramePhase::PlatformEvents, [this] {
+            Input::beginFrame();
+            if (player) last = player->apply(Time::unscaledTimePrecise());
+        });
+    }
+    ~ScriptClick() override {
+        Input::reset();
+        Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
+    }
+    GameObject& panel(const std::string& name, GameObject& parent, glm::vec2 pos, glm::vec2 size) {
+        GameObject& o = engine.createObject(name, &parent.transform());
+        o.addComponent<RectTransform>().place(glm::vec2(0.5f), size, pos);
+        o.addComponent<Image>();
+        return o;
+    }
+    Button& button(const std::string& name, GameObject& parent, glm::vec2 pos, int& clicks) {
+        Button& b = panel(name, parent, pos, {300, 120}).addComponent<Button>();
+        b.onClick.add([&clicks] { ++clicks; });
+        return b;
+    }
+    void play(const std::string& script) { player = ScriptPlayer::parse(script, "s.jsonl"); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) engine.runFrame(0.1f);
+    }
+
+    Engine engine;
+    GameObject* canvas = nullptr;
+    std::optional<ScriptPlayer> player;
+    ScriptStatus last;
+};
+
+TEST_F(ScriptClick, PressesTheButtonThroughTheHitTestAndLandsOnTheNextFrame) {
+    int play = 0, other = 0;
+    button("PlayBtnClick", *canvas, {400, -200}, play);
+    button("OtherBtn", *canvas, {-400, -200}, other);
+    this->play("{\"t\":0.15,\"click\":\"PlayBtnClick\"}\n{\"t\":0.15,\"key\":\"Up\"}\n");
+    frames(2);  // t = 0.2: the press is down, the key waits behind it
+    EXPECT_EQ(play, 0);
+    ASSERT_EQ(Input::touchCount(), 1);
+    // Scaled to the screen: centre (960 + 400, 540 - 200) canvas units at 2/3 pixel each.
+    EXPECT_NEAR(Input::getTouch(0).position.x, 1360.f * 2 / 3, 1e-3f);
+    EXPECT_NEAR(Input::getTouch(0).position.y, 340.f * 2 / 3, 1e-3f);
+    EXPECT_FALSE(Input::getKey(Key::Up));
+    frames(1);
+    EXPECT_EQ(play, 1);
+    EXPECT_EQ(other, 0);
+    EXPECT_TRUE(Input::getKey(Key::Up));
+    EXPECT_FALSE(last);
+    frames(2);
+    EXPECT_EQ(play, 1);
+    EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(ScriptClick, AButtonUnderACoverGetsNothingAsUnderAFinger) {
+    int clicks = 0;
+    button("PlayBtnClick", *canvas, {0, 0}, clicks);
+    panel("Cover", *canvas, {0, 0}, {600, 600});
+    play("{\"t\":0,\"click\":\"PlayBtnClick\"}\n");
+    frames(3);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(last);
+}
+
+TEST_F(ScriptClick, PathsAndDrawOrderChooseAmongButtonsOfOneName) {
+    int inA = 0, inB = 0, onTop = 0, hidden = 0;
+    GameObject& a = panel("PanelA", *canvas, {-500, 0}, {400, 400});
+    GameObject& b = panel("PanelB", *canvas, {500, 0}, {400, 400});
+    button("CloseBtn", a, {0, 0}, inA);
+    button("CloseBtn", b, {0, 0}, inB);
+    play("{\"t\":0,\"click\":\"PanelA/CloseBtn\"}\n{\"t\":0.25,\"click\":\"CloseBtn\"}\n");
+    frames(2);
+    EXPECT_EQ(inA, 1);
+    EXPECT_EQ(inB, 0);
+    frames(2);
+    EXPECT_EQ(inB, 1);  // PanelB's is drawn later
+
+    // A later canvas is on top of both; a switched-off one is no candidate.
+    GameObject& overlay = engine.createObject("Overlay");
+    overlay.addComponent<Canvas>();
+    button("CloseBtn", overlay, {0, 300}, onTop);
+    GameObject& gone = engine.createObject("Gone");
+    gone.addComponent<Canvas>().sortingOrder = 5;
+    button("CloseBtn", gone, {0, -300}, hidden);
+    gone.setActive(false);
+    play("{\"t\":0,\"click\":\"CloseBtn\"}\n{\"t\":0,\"click\":\"Overlay/CloseBtn\"}\n");
+    frames(4);
+    EXPECT_EQ(onTop, 2);
+    EXPECT_EQ(inA + inB + hidden, 2);
+    EXPECT_FALSE(last);
+}
+
+TEST_F(ScriptClick, AButtonThatCannotBeReachedStopsTheScriptWithItsLine) {
+    int clicks = 0;
+    Button& shown = button("PlayBtnClick", *canvas, {0, 0}, clicks);
+    button("Hidden", *canvas, {0, 300}, clicks).gameObject().setActive(false);
+    // Scrolled out of a masked viewport: active, but nowhere to press.
+    GameObject& view = panel("Viewport", *canvas, {0, -300}, {300, 120});
+    view.addComponent<RectMask>();
+    button("FarBtn", view, {1000, 0}, clicks);
+    struct Case {
+        std::string target;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"Nope", "s.jsonl: line 2: no active button named \"Nope\""},
+        {"Hidden", "s.jsonl: line 2: no active button named \"Hidden\""},
+        {"Viewport", "s.jsonl: line 2: no active button named \"Viewport\""},  // no Button on it
+        {"Other/PlayBtnClick", "s.jsonl: line 2: no active button named \"Other/PlayBtnClick\""},
+        {"FarBtn", "s.jsonl: line 2: button \"FarBtn\" is not on screen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        play("{\"t\":0,\"tilt\":0.5}\n{\"t\":0,\"click\":\"" + c.target + "\"}\n{\"t\":0,\"quit\":true}\n");
+        frames(1);
+        ASSERT_TRUE(last.error);
+        EXPECT_EQ(*last.error, c.error);
+        EXPECT_TRUE(last);
+        EXPECT_FALSE(last.quit);  // nothing after the failed click is played
+        frames(1);
+        EXPECT_EQ(last.error, std::optional<std::string>(c.error));
+    }
+    EXPECT_EQ(clicks, 0);
+
+    // Without an event system nothing would deliver the press.
+    engine.destroy(*EventSystem::current());
+    frames(1);
+    play("{\"t\":0,\"click\":\"PlayBtnClick\"}\n");
+    frames(1);
+    ASSERT_TRUE(last.error);
+    EXPECT_EQ(*last.error, "s.jsonl: line 1: no EventSystem to deliver the click on \"PlayBtnClick\"");
+    (void)shown;
 }
 
 }  // namespace

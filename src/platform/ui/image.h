@@ -1,21 +1,18 @@
 #pragma once
-// A UI image: a sprite drawn with a tint, optionally filled only up to `fillAmount` (loading
-// bars, countdown rings, gauges).
+// A UI image: a sprite drawn with a tint (`color`), optionally filled only up to `fillAmount`
+// (loading bars, countdown rings, gauges).
 #include <string>
 
-#include <glm/vec4.hpp>
-
-#include "platform/core/component.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/graphic.h"
 
 namespace rb {
 
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
-class Image : public Component {
+class Image : public Graphic {
 public:
     std::string sprite;  // name of a sprite made by the art layer; empty draws a plain quad
-    glm::vec4 color{1.f};
     bool filled = false;  // draw only the fillAmount part
     FillMethod fillMethod = FillMethod::Horizontal;
 

@@ -1,0 +1,208 @@
+#include "platform/ui/event_system.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/ui/graphic.h"
+
+namespace rb {
+namespace {
+
+Handle<EventSystem> gCurrent;
+
+PointerHandler* handlerAbove(GameObject& obj, bool forDrag) {
+    for (Transform* t = &obj.transform(); t; t = t->parent())
+        for (auto& c : t->gameObject().components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+                h && h->isActiveAndEnabled() && !h->destroyRequested() && (!forDrag || h->handlesDrag()))
+                return h;
+    return nullptr;
+}
+
+}  // namespace
+
+EventSystem* EventSystem::current() { return gCurrent.get(); }
+
+GameObject* EventSystem::currentSelected() {
+    EventSystem* es = current();
+    return es ? es->selected() : nullptr;
+}
+
+void EventSystem::onEnable() { gCurrent = this; }
+
+void EventSystem::onDisable() {
+    if (gCurrent.get() == this) gCurrent.reset();
+    // Presses held now would never end; handlers see nothing more of them.
+    pointers_.clear();
+    pending_.clear();
+}
+
+int EventSystem::pointerCount() const { return static_cast<int>(pointers_.size()); }
+
+GameObject* EventSystem::selected() {
+    catchUp();
+    return selected_.get();
+}
+
+void EventSystem::setSelected(GameObject* obj) { select(obj, false); }
+
+void EventSystem::select(GameObject* obj, bool deferred) {
+    GameObject* old = selected_.get();
+    if (old == obj) return;
+    selected_ = obj;
+    auto notify = [&](GameObject* o, Kind kind) {
+        if (!o) return;
+        for (auto& c : o->components())
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && h->selectable()) {
+                Pending e{kind, h, {}};
+                if (deferred)
+                    pending_.push_back(e);
+                else
+                    deliver(e);
+            }
+    };
+    notify(old, Kind::Deselect);
+    notify(obj, Kind::Select);
+}
+
+Graphic* EventSystem::raycast(glm::vec2 p) {
+    collectUiElements(gameObject().engine(), elements_);
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        if (!it->clip.contains(p) || !it->frame.screenRect().contains(p)) continue;
+        for (auto& c : it->object->components())
+            if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->raycastTarget && g->isActiveAndEnabled())
+                return g;
+    }
+    return nullptr;
+}
+
+PointerHandler* EventSystem::handlerAt(glm::vec2 p) {
+    Graphic* g = raycast(p);
+    return g ? handlerAbove(g->gameObject(), false) : nullptr;
+}
+
+EventSystem::Pointer* EventSystem::findPointer(int fingerId) {
+    for (auto& p : pointers_)
+        if (p.fingerId == fingerId && !p.done) return &p;
+    return nullptr;
+}
+
+void EventSystem::queue(Kind kind, const Handle<PointerHandler>& target, const Pointer& p, glm::vec2 pos,
+                        glm::vec2 delta) {
+    if (!target) return;
+    pending_.push_back({kind, target, {p.fingerId, pos, p.pressPosition, delta}});
+}
+
+EventSystem::Pointer& EventSystem::press(int fingerId, glm::vec2 pos) {
+    Pointer p;
+    p.fingerId = fingerId;
+    p.pressPosition = p.last = pos;
+    p.seen = true;
+    if (Graphic* g = raycast(pos)) {
+        p.press = handlerAbove(g->gameObject(), false);
+        p.drag = handlerAbove(g->gameObject(), true);
+    }
+    PointerHandler* h = p.press.get();
+    select(h && h->selectable() ? &h->gameObject() : nullptr, true);
+    queue(Kind::Down, p.press, p, pos, {});
+    pointers_.push_back(p);
+    return pointers_.back();
+}
+
+void EventSystem::move(Pointer& p, glm::vec2 pos) {
+    const glm::vec2 delta = pos - p.last;
+    p.last = pos;
+    if (!p.dragging && p.drag && glm::length(pos - p.pressPosition) >= dragThreshold) {
+        p.dragging = true;
+        queue(Kind::BeginDrag, p.drag, p, pos, {});
+        if (p.press.id() != p.drag.id()) {
+            // The press turned into a scroll: the pressed element lets go without a click.
+            queue(Kind::Up, p.press, p, pos, {});
+            p.upSent = true;
+        }
+    }
+    if (p.dragging) queue(Kind::Drag, p.drag, p, pos, delta);
+}
+
+void EventSystem::release(Pointer& p, glm::vec2 pos, bool cancelled) {
+    p.done = true;
+    if (!p.upSent) queue(Kind::Up, p.press, p, pos, {});
+    if (!cancelled && !p.upSent && p.press) {
+        PointerHandler* now = handlerAt(pos);
+        if (now && Handle<PointerHandler>(now).id() == p.press.id()) queue(Kind::Click, p.press, p, pos, {});
+    }
+    if (p.dragging) queue(Kind::EndDrag, p.drag, p, pos, {});
+}
+
+void EventSystem::catchUp() {
+    if (!isActiveAndEnabled() || processedFrame_ == Time::frameCount()) return;
+    processedFrame_ = Time::frameCount();
+    for (auto& p : pointers_) p.seen = false;
+    for (const Touch& t : Input::touches()) {
+        Pointer* p = findPointer(t.fingerId);
+        switch (t.phase) {
+            case TouchPhase::Began:
+                if (p) release(*p, p->last, true);
+                press(t.fingerId, t.position);
+                break;
+            case TouchPhase::Moved:
+            case TouchPhase::Stationary:
+                // A touch that began before this event system was listening is not a press.
+                if (!p) break;
+                p->seen = true;
+                if (t.position != p->last) move(*p, t.position);
+                break;
+            case TouchPhase::Ended:
+                // Down and up between two frames still make a click.
+                if (!p)
+                    p = &press(t.fingerId, t.position);
+                else if (t.position != p->last)
+                    move(*p, t.position);
+                p->seen = true;
+                release(*p, t.position, false);
+                break;
+        }
+    }
+    // Touches that vanished without ending (the input was reset) end without a click.
+    for (auto& p : pointers_)
+        if (!p.seen && !p.done) release(p, p.last, true);
+    std::erase_if(pointers_, [](const Pointer& p) { return p.done; });
+}
+
+void EventSystem::deliver(const Pending& e) {
+    PointerHandler* h = e.target.get();
+    if (!h || !h->isActiveAndEnabled() || h->destroyRequested()) return;
+    try {
+        switch (e.kind) {
+            case Kind::Down: h->onPointerDown(e.event); break;
+            case Kind::Up: h->onPointerUp(e.event); break;
+            case Kind::Click: h->onPointerClick(e.event); break;
+            case Kind::BeginDrag: h->onBeginDrag(e.event); break;
+            case Kind::Drag: h->onDrag(e.event); break;
+            case Kind::EndDrag: h->onEndDrag(e.event); break;
+            case Kind::Select: h->onSelect(); break;
+            case Kind::Deselect: h->onDeselect(); break;
+        }
+    } catch (const std::exception& ex) {
+        Log::error(ex.what());
+    } catch (...) {
+        Log::error("An unknown exception escaped a pointer handler of '" + h->name() + "'");
+    }
+}
+
+void EventSystem::update() {
+    catchUp();
+    // Handlers run after the whole frame's input is read, so one that hides a panel does not
+    // change where this frame's other presses land.
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+        const Pending e = pending_[i];
+        deliver(e);
+    }
+    pending_.clear();
+}
+
+}  // namespace rb

@@ -1,0 +1,87 @@
+#pragma once
+// Turns touches into UI events. Every touch is a pointer (the mouse arrives as touch 0). In its
+// frame step the event system hit-tests each new press against the UI in reverse draw order
+// (see Canvas): the first graphic that is shown, enabled and a raycast target takes it, whether
+// or not anything handles it, so a panel blocks what lies behind it. The press then goes to the
+// first enabled PointerHandler on that graphic's object or above it: down now, up on release,
+// click when the release lands on the same handler. Events for handlers that have been switched
+// off or destroyed meanwhile are dropped.
+//
+// A press also sets the selected element: the handler's object when it is selectable, otherwise
+// nothing. Builders put one EventSystem in each scene; the last one enabled is `current()`.
+#include <cstdint>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/ui_layout.h"
+
+namespace rb {
+
+class Graphic;
+
+class EventSystem : public Component {
+public:
+    static EventSystem* current();
+    // current()'s selected element; null without an event system.
+    static GameObject* currentSelected();
+
+    float dragThreshold = 10.f;  // pixels a press moves before it becomes a drag
+
+    // The element the last press selected; null when it hit nothing selectable. Reading it
+    // takes in this frame's presses first, so a component whose frame step runs before the event
+    // system's sees the element pressed in this frame. Delivery still waits for the frame step.
+    GameObject* selected();
+    // Selects from code; the old element hears onDeselect and the new one onSelect at once.
+    void setSelected(GameObject* obj);
+
+    // The topmost graphic taking presses at a screen point; null for none.
+    Graphic* raycast(glm::vec2 screenPoint);
+    // The handler a press at that point reaches; null for none.
+    PointerHandler* handlerAt(glm::vec2 screenPoint);
+    // Presses in progress.
+    int pointerCount() const;
+
+    void onEnable() override;
+    void onDisable() override;
+    void update() override;
+
+private:
+    struct Pointer {
+        int fingerId = 0;
+        Handle<PointerHandler> press;
+        Handle<PointerHandler> drag;
+        glm::vec2 pressPosition{0.f};
+        glm::vec2 last{0.f};
+        bool dragging = false;
+        bool upSent = false;
+        bool seen = false;
+        bool done = false;
+    };
+    enum class Kind { Down, Up, Click, BeginDrag, Drag, EndDrag, Select, Deselect };
+    struct Pending {
+        Kind kind;
+        Handle<PointerHandler> target;
+        PointerEvent event;
+    };
+
+    void catchUp();
+    Pointer* findPointer(int fingerId);
+    Pointer& press(int fingerId, glm::vec2 pos);
+    void move(Pointer& p, glm::vec2 pos);
+    void release(Pointer& p, glm::vec2 pos, bool cancelled);
+    void queue(Kind kind, const Handle<PointerHandler>& target, const Pointer& p, glm::vec2 pos, glm::vec2 delta);
+    void select(GameObject* obj, bool deferred);
+    void deliver(const Pending& e);
+
+    std::vector<Pointer> pointers_;
+    std::vector<Pending> pending_;
+    std::vector<UiElement> elements_;  // reused between hit tests
+    Handle<GameObject> selected_;
+    std::int64_t processedFrame_ = -1;
+};
+
+}  // namespace rb

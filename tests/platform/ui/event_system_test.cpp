@@ -1,0 +1,283 @@
+// Pointer events: which element a press reaches, what makes a click, held controls, the
+// selected element, drags in a scroll view and clipping.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/ui/event_trigger.h"
+#include "platform/ui/rect_mask.h"
+#include "platform/ui/scroll_rect.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_scene.h"
+
+namespace rb::test {
+namespace {
+
+using PointerEvents = UiScene;
+
+TEST_F(PointerEvents, ThePressGoesToTheTopmostShownRaycastTarget) {
+    // Three buttons stacked on one spot, in draw order: under, over (later sibling), and a
+    // child of `over`, drawn last.
+    int under = 0, over = 0, child = 0;
+    Button& a = button("Under", {0, 0}, {200, 200}, under);
+    Button& b = button("Over", {0, 0}, {200, 200}, over);
+    Button& c = button("Child", {0, 0}, {100, 100}, child, &b.gameObject());
+    const glm::vec2 spot = at(0, 0);
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int under, over, child;  // clicks after the tap
+    };
+    const Step steps[] = {
+        {"the child is drawn last", [] {}, 0, 0, 1},
+        {"a graphic that is not a raycast target lets it through",
+         [&] { c.gameObject().getComponent<Image>()->raycastTarget = false; }, 0, 1, 1},
+        {"a disabled graphic lets it through",
+         [&] {
+             c.gameObject().getComponent<Image>()->raycastTarget = true;
+             c.gameObject().getComponent<Image>()->setEnabled(false);
+         },
+         0, 2, 1},
+        {"a hidden panel takes nothing, nor anything on it", [&] { b.gameObject().setActive(false); }, 1, 2, 1},
+        {"a later canvas is drawn over an earlier one",
+         [&] {
+             b.gameObject().setActive(true);
+             GameObject& top = engine.createObject("Overlay");
+             top.addComponent<Canvas>();
+             box("Blocker", {0, 0}, {300, 300}, &top);  // an image with no handler
+         },
+         1, 2, 1},
+        {"a higher sorting order wins over creation order",
+         [&] {
+             canvas->sortingOrder = 1;
+             c.gameObject().getComponent<Image>()->setEnabled(true);
+         },
+         1, 2, 2},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.change();
+        tap(spot);
+        EXPECT_EQ(under, s.under);
+        EXPECT_EQ(over, s.over);
+        EXPECT_EQ(child, s.child);
+    }
+    (void)a;
+}
+
+TEST_F(PointerEvents, AClickIsADownAndAnUpOnTheSameButton) {
+    int left = 0, right = 0;
+    button("Left", {-200, 0}, {200, 200}, left);
+    Button& r = button("Right", {200, 0}, {200, 200}, right);
+
+    press(at(-200, 0));
+    release(at(200, 0));  // slid over to the other button
+    EXPECT_EQ(left + right, 0);
+
+    press(at(0, 0));  // between them: on the canvas only
+    release(at(200, 0));
+    EXPECT_EQ(right, 0);
+
+    press(at(200, 0));
+    EXPECT_TRUE(r.isPressed());
+    drag(at(500, 0));  // off and back on before letting go
+    drag(at(210, 10));
+    EXPECT_EQ(right, 0);
+    release(at(210, 10));
+    EXPECT_EQ(right, 1);
+    EXPECT_FALSE(r.isPressed());
+
+    // Down and up between two frames (a quick tap) is still a click.
+    frame([] {
+        Input::touchDown(0, at(200, 0));
+        Input::touchUp(0, at(200, 0));
+    });
+    EXPECT_EQ(right, 2);
+    EXPECT_EQ(left, 0);
+}
+
+TEST_F(PointerEvents, ANonInteractableButtonTakesThePressAndDoesNothing) {
+    int behind = 0, locked = 0;
+    button("Behind", {0, 0}, {300, 300}, behind);
+    Button& b = button("Locked", {0, 0}, {200, 200}, locked);
+    b.interactable = false;
+    press(at(0, 0));
+    EXPECT_FALSE(b.isPressed());
+    EXPECT_EQ(b.gameObject().getComponent<Image>()->drawColor(), b.disabledColor);
+    release(at(0, 0));
+    EXPECT_EQ(behind + locked, 0);
+
+    b.interactable = true;
+    press(at(0, 0));
+    EXPECT_EQ(b.gameObject().getComponent<Image>()->drawColor(), b.pressedColor);
+    release(at(0, 0));
+    EXPECT_EQ(locked, 1);
+    EXPECT_EQ(b.gameObject().getComponent<Image>()->drawColor(), glm::vec4(1.f));
+}
+
+TEST_F(PointerEvents, AHeldControlStaysHeldUntilThePointerLetsGo) {
+    GameObject& pad = box("Controller Buttons", {-600, -300}, {400, 200});
+    auto& left = box("Left", {-100, 0}, {200, 200}, &pad).addComponent<HoldProbe>();
+    auto& right = box("Right", {100, 0}, {200, 200}, &pad).addComponent<HoldProbe>();
+    const glm::vec2 onLeft = at(-700, -300), onRight = at(-500, -300);
+
+    press(onLeft);
+    EXPECT_TRUE(left.held);
+    for (int i = 0; i < 5; ++i) frame();
+    EXPECT_TRUE(left.held);
+    EXPECT_EQ(left.downs, 1);
+
+    // A second finger on the other control while the first still holds.
+    frame([&] { Input::touchDown(1, onRight); });
+    EXPECT_TRUE(left.held);
+    EXPECT_TRUE(right.held);
+    frame([&] { Input::touchUp(1, onRight); });
+    EXPECT_FALSE(right.held);
+    EXPECT_TRUE(left.held);
+
+    // Sliding off and letting go elsewhere ends the hold without a click.
+    drag(at(0, 0));
+    EXPECT_TRUE(left.held);
+    release(at(0, 0));
+    EXPECT_FALSE(left.held);
+    EXPECT_EQ(left.ups, 1);
+    EXPECT_EQ(left.clicks, 0);
+
+    // A control hidden while held hears nothing more.
+    press(onLeft);
+    pad.setActive(false);
+    release(onLeft);
+    EXPECT_TRUE(left.held);
+    EXPECT_EQ(left.ups, 1);
+}
+
+TEST_F(PointerEvents, EventTriggerListenersAndHandlersUpTheChain) {
+    GameObject& area = box("DragArea", {0, 0}, {400, 400});
+    auto& trigger = area.addComponent<EventTrigger>();
+    std::vector<std::string> heard;
+    trigger.pointerDown.add([&] { heard.push_back("down"); });
+    trigger.pointerUp.add([&] { heard.push_back("up"); });
+    trigger.pointerClick.add([&] { heard.push_back("click"); });
+    // A label on the area: its graphic takes the press, the area's handler gets it.
+    GameObject& label = engine.createObject("Label", &area.transform());
+    label.addComponent<Text>().text = "drag";
+    tap(at(10, 10));
+    EXPECT_THAT(heard, ::testing::ElementsAre("down", "up", "click"));
+}
+
+TEST_F(PointerEvents, APressSelectsItsElementAndAPressOnNothingClears) {
+    int clicks = 0;
+    Button& b = button("PlayBtnClick", {0, 0}, {200, 100}, clicks);
+    box("Backdrop", {0, 300}, {400, 200});  // an image without a handler
+
+    EXPECT_EQ(events->selected(), nullptr);
+    press(at(0, 0));
+    EXPECT_EQ(events->selected(), &b.gameObject());
+    release(at(0, 0));
+    EXPECT_EQ(EventSystem::currentSelected(), &b.gameObject());  // stays after the release
+    tap(at(0, 300));
+    EXPECT_EQ(events->selected(), nullptr);
+    tap(at(0, 0));
+    tap(at(800, -500));  // the bare screen
+    EXPECT_EQ(events->selected(), nullptr);
+}
+
+// Reads the selection in its own frame step, which runs before the event system's.
+class SelectionReader : public Component {
+public:
+    GameObject* seen = nullptr;
+    void update() override {
+        if (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began)
+            seen = EventSystem::currentSelected();
+    }
+};
+
+class SelectionOrder : public UiScene {
+protected:
+    void SetUp() override {
+        reader = &engine.createObject("Audio").addComponent<SelectionReader>();
+        UiScene::SetUp();
+    }
+    SelectionReader* reader = nullptr;
+};
+
+TEST_F(SelectionOrder, AComponentEarlierInTheFrameSeesTheElementPressedThisFrame) {
+    int clicks = 0;
+    Button& b = button("Btn", {0, 0}, {200, 100}, clicks);
+    press(at(0, 0));
+    EXPECT_EQ(reader->seen, &b.gameObject());
+    EXPECT_EQ(clicks, 0);
+    release(at(0, 0));
+    EXPECT_EQ(clicks, 1);
+}
+
+class ScrollList : public UiScene {
+protected:
+    void SetUp() override {
+        UiScene::SetUp();
+        // A 400x200 viewport (screen 760..1160 x 440..640) over a 1200-wide row of three
+        // entries, 380 wide every 400; the row starts at the viewport's left edge.
+        GameObject& view = box("ScrollView", {0, 0}, {400, 200});
+        scroll = &view.addComponent<ScrollRect>();
+        scroll->vertical = false;
+        GameObject& viewport = box("Viewport", {0, 0}, {400, 200}, &view);
+        viewport.addComponent<RectMask>();
+        GameObject& content = engine.createObject("Content", &viewport.transform());
+        auto& crt = content.addComponent<RectTransform>();
+        crt.setAnchors({0, 0}, {0, 1});
+        crt.pivot = {0, 0.5f};
+        crt.sizeDelta = {1200, 0};
+        scroll->content = &crt;
+        scroll->viewport = viewport.getComponent<RectTransform>();
+        for (int i = 0; i < 3; ++i) {
+            GameObject& e = engine.createObject("Level" + std::to_string(i), &content.transform());
+            e.addComponent<RectTransform>().place({0, 0.5f}, {380, 180}, {200.f + 400.f * i, 0});
+            e.addComponent<Image>();
+            entries[i] = &e.addComponent<Button>();
+            entries[i]->onClick.add([this, i] { ++clicks[i]; });
+        }
+    }
+    float contentX() const { return scroll->content->anchoredPosition.x; }
+    ScrollRect* scroll = nullptr;
+    Button* entries[3] = {};
+    int clicks[3] = {};
+};
+
+TEST_F(ScrollList, DraggingScrollsInsteadOfClickingAndStopsAtTheEnds) {
+    press(at(0, 0));  // on entry 0
+    EXPECT_TRUE(entries[0]->isPressed());
+    drag(at(-5, 0));  // under the drag threshold: still a press
+    EXPECT_FLOAT_EQ(contentX(), 0.f);
+    drag(at(-60, 0));
+    EXPECT_FALSE(entries[0]->isPressed());
+    EXPECT_FLOAT_EQ(contentX(), -55.f);  // from where the drag began to be one
+    release(at(-60, 0));
+    EXPECT_EQ(clicks[0], 0);
+
+    // Far to the left: the row's right edge stops at the viewport's.
+    press(at(100, 0));
+    drag(at(-2000, 0));
+    release(at(-2000, 0));
+    EXPECT_FLOAT_EQ(contentX(), -800.f);
+    press(at(0, 0));
+    drag(at(3000, 20));
+    release(at(3000, 20));
+    EXPECT_FLOAT_EQ(contentX(), 0.f);
+    EXPECT_FLOAT_EQ(scroll->content->anchoredPosition.y, 0.f);  // vertical is off
+    EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
+}
+
+TEST_F(ScrollList, EntriesOutsideTheViewportCannotBePressed) {
+    scroll->scrollBy({-200, 0});
+    // Entry 1 now lies at screen x 970..1350; the viewport ends at 1160.
+    tap(at(100, 0));
+    EXPECT_EQ(clicks[1], 1);
+    tap(at(300, 0));  // entry 1, but past the viewport's edge
+    EXPECT_EQ(clicks[1], 1);
+    scroll->scrollBy({-400, 0});  // entry 1 at 570..950
+    tap(at(-100, 0));
+    EXPECT_EQ(clicks[1], 2);
+    EXPECT_EQ(clicks[0] + clicks[2], 0);
+}
+
+}  // namespace
+}  // namespace rb::test
