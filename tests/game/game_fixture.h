@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/vibration.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/services/device.h"
@@ -19,6 +21,9 @@ protected:
     GameFixture() : prefs_(Prefs::open(":memory:")) {
         Prefs::setCurrent(prefs_.get());
         Device::setCurrent(&device_);
+        // Process-wide audio state must not leak from one test into the next.
+        AudioListener::reset();
+        Vibration::reset();
     }
     ~GameFixture() override {
         engine_.reset();

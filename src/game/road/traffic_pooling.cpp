@@ -1,0 +1,1 @@
+#include "game/road/traffic_pooling.h"

@@ -1,0 +1,383 @@
+#include "game/run/game_manager.h"
+
+#include <exception>
+#include <string>
+
+#include <glm/geometric.hpp>
+
+#include "game/audio/sounds_manager.h"
+#include "game/profile/catalogue.h"
+#include "game/profile/game_stats.h"
+#include "game/profile/splash.h"
+#include "game/road/pickup_pooling.h"
+#include "game/road/traffic_pooling.h"
+#include "game/run/number_format.h"
+#include "game/vehicle/my_player.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/render/camera.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/text.h"
+
+namespace rb::game {
+
+namespace {
+
+using Gametype = Splash::Gametype;
+
+Gametype gameType() { return Splash::Instance().gametype; }
+
+// A catalogue record the scene forgot reads like any other missing reference.
+template <class T>
+T& record(T* p) {
+    if (!p) throw MissingReference("The variable has not been assigned.");
+    return *p;
+}
+
+void show(const Handle<GameObject>& obj, bool on) { obj->setActive(on); }
+
+Handle<Camera> cameraOf(const Handle<GameObject>& obj) { return obj->getComponent<Camera>(); }
+
+const glm::vec4 kSelectedTint{1.f, 0.92156863f, 0.015686275f, 1.f};
+const glm::vec4 kWhite{1.f};
+
+void markChooser(const Handle<Button>& chooser, bool selected) {
+    chooser->transform().setLocalScale(glm::vec3(selected ? 1.2f : 1.f));
+    Graphic* image = chooser->graphic();
+    if (!image) throw MissingReference("There is no Image attached to \"" + chooser->name() + "\".");
+    image->color = selected ? kSelectedTint : kWhite;
+}
+
+}  // namespace
+
+GameManager::GameManager() {
+    bind("LateDisplay", &GameManager::LateDisplay);
+    bind("getValue", &GameManager::getValue);
+    bind("WaitForEnd", &GameManager::WaitForEnd);
+    bind("DisableText", &GameManager::DisableText);
+}
+
+void GameManager::awake() {
+    AudioListener::setVolume(Prefs::current().getFloat("Music", 0.195f));
+    const Gametype type = gameType();
+    if (type == Gametype::Mission || type == Gametype::Challenge) {
+        // Mission and challenge runs alternate their traffic, oncoming first.
+        Splash::RandomEnv = Splash::RandomEnv + 1;
+        Splash::Instance().mode = (Splash::RandomEnv % 2 != 0) ? Splash::Mode::TwoWay
+                                                                 : Splash::Mode::OneWay;
+    }
+    instance = this;
+}
+
+void GameManager::onEnable() {
+    isGameStart = true;
+    isGamePlayStart = false;
+}
+
+void GameManager::start() {
+    try {
+        runStart();
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    }
+}
+
+void GameManager::runStart() {
+    isGamePause = false;
+    invokeRepeating("LateDisplay", 0.4f, 0.4f);
+
+    SoundMg->EngineSoundFunc();
+    show(ResumeCounter, false);
+    Time::setTimeScale(1.f);
+
+    const int car = GameStats::CurrentCar();
+    for (auto& c : Cars) show(c, false);
+    show(Cars.at(static_cast<std::size_t>(car)), true);
+    MyPlayer::Instance->maxSpeed = static_cast<float>(CarSpeed.at(static_cast<std::size_t>(car)));
+
+    const Gametype type = gameType();
+    switch (type) {
+        case Gametype::Mission: {
+            record(chapterSelection).CurrentChapter = GameStats::CurrentLevel() % 4;
+            const auto& m = record(currentLevel).MissionObjects.at(
+                static_cast<std::size_t>(record(missionSelection).CurrentMission));
+            LevelDistance = m.distance;
+            LevelTime = m.time;
+            isLevelTimeActive = m.istimeActive;
+            levelReward = m.levelReward;
+            ProgressSlider->gameObject().setActive(true);
+            GameStats::Tutorail(1);
+            ShowLevelDescription();
+            show(timerImage, true);
+            break;
+        }
+        case Gametype::Challenge: {
+            for (auto& o : challengesObjs) show(o, true);
+            record(chapterSelection).CurrentChapter = Random::range(0, 4);
+            const auto& c = record(currentchallenge).ChallengeMode.at(
+                static_cast<std::size_t>(record(challengeSelection).CurrentChallenge));
+            ChallengeDistance = c.distance;
+            RequireChallengeTime = c.time;
+            isChallengeTimeActive = c.istimeActive;
+            RequirenearMiss = c.NeartoMiss;
+            Totalchallengetimertxt->text = "/ " + formatGeneral(RequireChallengeTime) + " S";
+            Totalchallengedistance->text = "/ " + formatF0(ChallengeDistance);
+            TotalchallengeNeartomisstxt->text = "/ " + std::to_string(RequirenearMiss);
+            GameStats::Tutorail(1);
+            ShowLevelDescription();
+            break;
+        }
+        case Gametype::infinite:
+        case Gametype::freeMode:
+            invoke("getValue", 0.05f);
+            break;
+    }
+
+    challengeReward = record(currentchallenge)
+                          .ChallengeMode.at(static_cast<std::size_t>(
+                              record(challengeSelection).CurrentChallenge))
+                          .Reward;
+
+    // Off and on again so that the chase camera comes up fresh for the car.
+    Handle<GameObject> chase = PlayerCameras.at(0);
+    show(chase, false);
+    show(chase, true);
+    MyPlayer::Instance->cam = cameraOf(chase);
+
+    showControls(GameStats::ControlSelection());
+
+    show(PlayerHealthBar, type == Gametype::infinite || type == Gametype::Challenge);
+}
+
+void GameManager::getValue() {
+    carbody = MyPlayer::Instance->playerBody;
+    StartCamera();
+    isGamePlayStart = true;
+}
+
+void GameManager::StartCamera() {
+    const int c = GameStats::cameraCounter();
+    cameraCounter = (c == 2) ? 0 : c + 1;
+    try {
+        switch (c) {
+            case 0: showChaseCamera(); break;
+            case 1: showZoomCamera(); break;
+            case 2: showDashboardCamera(); break;
+            default: break;
+        }
+    } catch (const std::exception& e) {
+        Log::error(std::string(e.what()) + "Failed");
+    }
+}
+
+void GameManager::showChaseCamera() {
+    if (MyPlayer::Instance) {
+        MyPlayer::Instance->cam = cameraOf(PlayerCameras.at(0));
+        show(MyPlayer::Instance->BodyCar, true);
+    }
+    show(PlayerCameras.at(0), true);
+    show(LastCarCam, false);
+    show(DashBoardCam, false);
+    show(DashBoard, false);
+    show(dashboardsound, false);
+}
+
+void GameManager::showZoomCamera() {
+    if (MyPlayer::Instance) show(MyPlayer::Instance->BodyCar, true);
+    show(PlayerCameras.at(0), false);
+    show(DashBoard, false);
+    show(dashboardsound, false);
+    show(DashBoardCam, false);
+    show(zoomCamera, true);
+    MyPlayer::Instance->cam = cameraOf(zoomCamera);
+    poolTraffic->reference = zoomCamera;
+    poolPickUps->reference = zoomCamera;
+}
+
+void GameManager::showDashboardCamera() {
+    show(PlayerCameras.at(0), false);
+    show(zoomCamera, false);
+    show(LastCarCam, false);
+    show(MyPlayer::Instance->BodyCar, false);
+    show(DashBoardCam, true);
+    show(DashBoard, true);
+    show(dashboardsound, true);
+    MyPlayer::Instance->cam = cameraOf(DashBoardCam);
+    poolTraffic->reference = DashBoardCam;
+    poolPickUps->reference = DashBoardCam;
+    Transform& cockpit = DashBoard->transform();
+    cockpit.setParent(&MyPlayer::Instance->playerBody->transform());
+    cockpit.setLocalPosition({0.f, -1.25f, 0.f});
+}
+
+void GameManager::ChangeCamera() {
+    const int k = cameraCounter;
+    if (k == 1) {
+        showZoomCamera();
+        GameStats::cameraCounter(1);
+        cameraCounter = 2;
+    } else if (k == 0) {
+        showChaseCamera();
+        GameStats::cameraCounter(0);
+        cameraCounter = 1;
+    } else if (k >= 2) {
+        showDashboardCamera();
+        GameStats::cameraCounter(k);
+        cameraCounter = 0;
+    }
+}
+
+void GameManager::ControlSet(int i) {
+    GameStats::ControlSelection(i);
+    showControls(GameStats::ControlSelection());
+}
+
+void GameManager::showControls(int scheme) {
+    if (scheme < 0 || scheme > 2) return;
+    show(autoRaceControl, scheme == 0);
+    show(ManualControl, scheme == 1);
+    show(tiltContrlBtn, scheme == 2);
+    markChooser(autoRace_btn, scheme == 0);
+    markChooser(Manual_btn, scheme == 1);
+    markChooser(tilt_Btn, scheme == 2);
+}
+
+void GameManager::MuteEngineSound() { EngineSource->setMute(true); }
+
+void GameManager::update() {
+    if (isGameOver || !isGameStart || isGameComplete) return;
+    const float dt = Time::deltaTime();
+
+    if (MyPlayer::Instance && MyPlayer::Instance->speed >= minimumSpeedForGainScore)
+        score += MyPlayer::Instance->speed * dt * 0.05f;
+
+    const glm::vec3 p = Player->transform().position();
+    distance += glm::length(p - previousPosition) / 1000.f;
+    previousPosition = p;
+
+    const Gametype type = gameType();
+    if (type == Gametype::Mission) {
+        playerPosition = p.z / LevelDistance;
+        if (isLevelTimeActive && LevelTime > 0.f && !isGamePause) {
+            LevelTime -= dt;
+            LevelTimerTxt->text = formatF0(LevelTime);
+        }
+        ProgressSlider->setValue(playerPosition);
+        // Also tested when the clock stands still: such a mission relies on a positive time.
+        if (LevelTime <= 0.f && !isGameComplete) {
+            ConfirmFailed();
+            isGameComplete = true;
+        }
+    } else if (type == Gametype::Challenge) {
+        testChallengeTargets();
+        if (isChallengeTimeActive && challengeTime < RequireChallengeTime &&
+            MyPlayer::Instance->speed > 80.f && !isGamePause) {
+            challengeTime += dt;
+            challengetimertxt->text = formatF0(challengeTime);
+        }
+    }
+
+    boosterStep();
+}
+
+void GameManager::testChallengeTargets() {
+    // The banner stays up for 2 s before the frame step stops; finish the course only once.
+    if (isMsgCallOff) return;
+    if (distance >= ChallengeDistance && challengeTime >= RequireChallengeTime &&
+        NearToMiss >= RequirenearMiss) {
+        LevelCompleteCallBack();
+        isGamePlayStart = false;
+    }
+}
+
+void GameManager::boosterStep() {
+    // The nitro gauge drain and the nitro buttons' pressable state come with the booster.
+}
+
+void GameManager::SideWayScoreFunc() {
+    show(sideWaytextObj, true);
+    if (gameType() == Gametype::Challenge) {
+        if (showNearMiss < RequirenearMiss) ++showNearMiss;
+        challengeNeartomisstxt->text = std::to_string(showNearMiss);
+    }
+    ++NearToMiss;
+    invoke("DisableText", 0.35f);
+}
+
+void GameManager::DisableText() { show(sideWaytextObj, false); }
+
+void GameManager::LevelCompleteCallBack() {
+    isGamePlayStart = false;
+    show(lvlEndImage, true);
+    show(AllgamePlayBtns, false);
+    show(trafficSpwaner, false);
+    show(dashboardsound, false);
+    SoundMg->audioSource->setMute(true);
+    SoundMg->boosterSource->setMute(true);
+    EngineSource->setMute(true);
+    isMsgCallOff = true;
+    invoke("WaitForEnd", 2.f);
+}
+
+void GameManager::WaitForEnd() {
+    isGameComplete = true;
+    show(lvlCompletePanel, true);
+    show(PlayerCameras.at(0), true);
+    EngineSource->setMute(true);
+    isOnetimeClick = false;
+    show(Player, false);
+    show(chunksEnviroments, false);
+}
+
+void GameManager::ConfirmFailed() {
+    if (isOnetimeClick) return;
+    isOnetimeClick = true;
+    isGamePlayStart = false;
+    show(lvlFailPanel, true);
+    EngineSource->setMute(true);
+    isGameOver = true;
+    show(Player, false);
+    SoundMg->audioSource->setMute(false);
+    show(chunksEnviroments, false);
+}
+
+void GameManager::LateDisplay() {
+    try {
+        PlayerSpeedtxt->text = formatF0(MyPlayer::Instance->speed);
+        Scoretxt->text = formatF0(score);
+        if (gameType() == Gametype::Challenge) {
+            challengedistance->text = formatF0(distance);
+            show(Distance_Meter, false);
+        } else {
+            show(Distance_Meter, true);
+            Distancetxt->text = formatF0(distance);
+        }
+    } catch (const std::exception& e) {
+        Log::error(e.what());
+    }
+}
+
+void GameManager::ShowLevelDescription() {
+    EngineSource->setMute(true);
+    show(levelDescription, true);
+    if (gameType() != Gametype::Challenge) show(timerImage, true);
+    Time::setTimeScale(0.f);
+}
+
+void GameManager::LvlDesSkipCallback() {
+    Log::error("SkipIntro...........");
+    for (auto& b : controlbtns) show(b, true);
+    EngineSource->setMute(false);
+    Time::setTimeScale(1.f);
+    show(levelDescription, false);
+    Prefs& prefs = Prefs::current();
+    prefs.setInt("Tutorial", prefs.getInt("Tutorial", 0) + 1);
+    invoke("getValue", 0.05f);
+    isGamePlayStart = true;
+}
+
+}  // namespace rb::game

@@ -1,0 +1,52 @@
+#include "game/vehicle/camera_follow2.h"
+
+#include <algorithm>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/vehicle/my_player.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/render/animator.h"
+#include "platform/store/prefs.h"
+
+namespace rb::game {
+namespace {
+
+// Normalised linear blend along the shorter arc.
+glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
+    if (glm::dot(a, b) < 0.f) b = -b;
+    const float f = std::clamp(t, 0.f, 1.f);
+    return glm::normalize(a * (1.f - f) + b * f);
+}
+
+}  // namespace
+
+CameraFollow2::CameraFollow2() { bind("RemoveAnimator", &CameraFollow2::RemoveAnimator); }
+
+void CameraFollow2::awake() { instance = this; }
+
+void CameraFollow2::start() {
+    targetObj = GameObject::findWithTag("Campos1");
+    target = targetObj;
+    if (Prefs::current().getInt("cameraCounter", 0) == 0) {
+        Animator* opening = targetObj->getComponent<Animator>();
+        if (!opening) throw MissingReference("There is no Animator attached to \"" + targetObj->name() + "\".");
+        opening->setEnabled(true);
+        invoke("RemoveAnimator", 3.f);
+    }
+}
+
+void CameraFollow2::RemoveAnimator() {
+    if (Animator* a = targetObj->getComponent<Animator>()) a->setEnabled(false);
+}
+
+void CameraFollow2::lateUpdate() {
+    const Transform& t = target->transform();
+    transform().setPosition(t.position());
+    if (MyPlayer::Instance->isBreakPress || !followBehind) return;
+    transform().setRotation(nlerp(transform().rotation(), t.rotation(), rotationDamping * Time::deltaTime()));
+}
+
+}  // namespace rb::game

@@ -1,0 +1,17 @@
+#pragma once
+// Keeps another camera object switched on exactly while its own object is on.
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+
+namespace rb::game {
+
+class camon : public Component {
+public:
+    Handle<GameObject> scene_cam;
+
+    void onEnable() override;
+    void onDisable() override;
+};
+
+}  // namespace rb::game

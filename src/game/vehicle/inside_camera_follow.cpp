@@ -1,0 +1,21 @@
+#include "game/vehicle/inside_camera_follow.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "game/vehicle/my_player.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace rb::game {
+
+void InsideCameraFollow::lateUpdate() {
+    const Transform& t = target->transform();
+    transform().setPosition(t.position());
+    if (MyPlayer::Instance->isBreakPress || !followBehind) return;
+    const float f = std::clamp(rotationDamping * Time::deltaTime(), 0.f, 1.f);
+    transform().setRotation(glm::slerp(transform().rotation(), t.rotation(), f));
+}
+
+}  // namespace rb::game

@@ -1,0 +1,1 @@
+#include "game/vehicle/steering_wheel_rotate.h"
