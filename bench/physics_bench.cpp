@@ -1,15 +1,14 @@
 // The bare physics step of a highway scene: one dynamic car whose body slides between lanes, 40
 // kinematic traffic cars driving ahead with a near-miss trigger each, and 20 static road
 // sections; cars that fall behind are placed ahead again and the road leapfrogs, so the scene
-// stays the same however long it runs. Also reports heap allocations per step once warm.
+// stays the same however long it runs. Also reports heap allocations per step once warm: ours
+// (operator new) and Bullet's (blocks its allocator could not recycle).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 #include <vector>
-
-#include <LinearMath/btAlignedAllocator.h>
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -19,23 +18,12 @@
 namespace {
 
 std::atomic<long> gAllocations{0};
-std::atomic<long> gBulletAllocations{0};
-bool gTimed = false;  // a place to break on allocations inside the timed loop
-
-// Bullet allocates through these; they stay malloc and free so that blocks from before the
-// switch can be freed after it.
-[[gnu::noinline]] void timedAllocation() { asm volatile(""); }
-
-void* countedBulletAlloc(std::size_t size) {
-    ++gAllocations;
-    ++gBulletAllocations;
-    if (gTimed) timedAllocation();
-    return std::malloc(size);
-}
-void bulletFree(void* p) { std::free(p); }
 
 }  // namespace
 
+// Counts every allocation of the process; the plain new and delete stay malloc and free.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -43,6 +31,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
@@ -131,27 +120,23 @@ struct Highway {
 
 void BM_PhysicsStepHighway(benchmark::State& state) {
     Highway h;
-    btAlignedAllocSetCustom(countedBulletAlloc, bulletFree);
     for (int i = 0; i < 500; ++i) {  // warm: every pool and buffer at its working size
         h.drive();
         h.world.step(Time::fixedDeltaTime());
     }
     const long before = gAllocations.load();
-    const long bulletBefore = gBulletAllocations.load();
-    gTimed = true;
+    const std::uint64_t bulletBefore = PhysicsWorld::bulletHeapBlocks();
     for (auto _ : state) {
         h.drive();
         h.world.step(Time::fixedDeltaTime());
     }
-    gTimed = false;
     const long allocations = gAllocations.load() - before;
-    const long bulletAllocations = gBulletAllocations.load() - bulletBefore;
-    btAlignedAllocSetCustom(nullptr, nullptr);
+    const auto bulletAllocations = PhysicsWorld::bulletHeapBlocks() - bulletBefore;
     state.counters["bodies"] = static_cast<double>(h.world.rigidbodyCount() + kSections);
     state.counters["colliders"] = h.world.colliderCount();
-    state.counters["allocs/step"] =
+    state.counters["new/step"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
-    state.counters["bullet allocs/step"] =
+    state.counters["bullet heap/step"] =
         benchmark::Counter(static_cast<double>(bulletAllocations), benchmark::Counter::kAvgIterations);
     state.counters["playerZ"] = h.player->position().z;
 }

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "app/autoplay.h"
 #include "app/script_player.h"
 #include "game/profile/game_data.h"
 #include "platform/core/engine.h"
@@ -21,9 +22,12 @@
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/window.h"
 #include "platform/services/device.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/screen.h"
+#include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
 namespace rb::app {
@@ -95,6 +99,11 @@ int run(int argc, char** argv) {
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of frame time")->check(CLI::PositiveNumber);
     cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text");
     cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)");
+    std::string autoplayText, botText = "careful";
+    cli.add_option("--autoplay", autoplayText,
+                   "Reach a run and drive it with the bot: mission:N, challenge:N, endless-oneway, endless-twoway, free");
+    cli.add_option("--bot", botText, "How the bot drives: careful (default) or reckless")
+        ->check(CLI::IsMember({"careful", "reckless"}));
     int width = 1280, height = 720;
     bool fullscreen = false;
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
@@ -113,6 +122,14 @@ int run(int argc, char** argv) {
         return badInput(e.what());
     }
 
+    std::optional<AutoplayPlan> plan;
+    if (!autoplayText.empty()) {
+        plan = AutoplayPlan::parse(autoplayText);
+        if (!plan)
+            return badInput("--autoplay: \"" + autoplayText +
+                            "\" is not a plan (mission:N, challenge:N, endless-oneway, endless-twoway, free)");
+    }
+
     // Everything the run reads is checked before anything is written.
     if (opt.dataDir.empty()) opt.dataDir = defaultDataDir();
     if (opt.settings.empty()) opt.settings = opt.dataDir + "/settings.json";
@@ -128,6 +145,14 @@ int run(int argc, char** argv) {
         if (!opt.script.empty()) r.script = ScriptPlayer::load(opt.script);
     } catch (const DataError& e) {
         return badInput(e.what());
+    }
+    if (plan) {
+        const auto& cat = r.data.catalogue;
+        const int limit = plan->kind == AutoplayPlan::Kind::Mission     ? static_cast<int>(cat.missions.MissionObjects.size())
+                          : plan->kind == AutoplayPlan::Kind::Challenge ? static_cast<int>(cat.challenges.ChallengeMode.size())
+                                                                        : 1;
+        if (plan->index >= limit)
+            return badInput(fmt::format("--autoplay: {} is out of range (0 to {})", autoplayText, limit - 1));
     }
 
     std::shared_ptr<LogSink> fileSink;
@@ -166,12 +191,18 @@ int run(int argc, char** argv) {
         window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
         if (!window) Log::warning("No window (" + why + "); running headless");
     }
+    if (window)
+        Screen::setSize(window->width(), window->height());
+    else
+        Screen::setSize(width, height);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
     // Headless frames are a fixed step so that a run is a function of its inputs.
     const double dt = opt.dt ? *opt.dt : 1.0 / 60.0;
     long long frameLimit = -1;
+    // A bot run that nothing ends (free mode) still ends.
+    if (plan && !opt.frames && !opt.seconds) opt.seconds = 600.0;
     if (opt.frames) frameLimit = *opt.frames;
     if (opt.seconds) {
         const long long bySeconds = std::llround(*opt.seconds / dt);
@@ -180,14 +211,40 @@ int run(int argc, char** argv) {
 
     long long frames = 0;
     double elapsed = 0;
+    bool scriptFailed = false;
+    std::string summary;
     {
+        // The world outlives the engine: colliders leave it as their objects are destroyed.
+        PhysicsWorld physics;
+        scenes::configureLayers(physics);
         Engine engine;
+        engine.setPhysics(&physics);
+        std::optional<Autoplay> autoplay;
+        if (plan) autoplay.emplace(engine, r.data, *plan, botText == "reckless" ? BotStyle::Reckless : BotStyle::Careful);
         engine.setBuildList(scenes::buildList(r.data));
         engine.addHook(FramePhase::PlatformEvents, [&] {
             Input::beginFrame();
-            if (window && !window->pumpEvents()) engine.quit();
-            if (r.script && r.script->apply(Time::unscaledTimePrecise())) engine.quit();
+            if (window) {
+                if (!window->pumpEvents()) engine.quit();
+                Screen::setSize(window->width(), window->height());
+            }
+            if (r.script) {
+                ScriptStatus st = r.script->apply(Time::unscaledTimePrecise());
+                if (st.error) {
+                    Log::error(*st.error);
+                    scriptFailed = true;
+                    engine.quit();
+                } else if (st.quit) {
+                    engine.quit();
+                }
+            }
+            if (autoplay) autoplay->drive();
         });
+        if (autoplay)
+            engine.addHook(FramePhase::FrameEnd, [&] {
+                autoplay->observe();
+                if (autoplay->finished()) engine.quit();
+            });
         if (window)
             engine.addHook(FramePhase::Render, [&] { window->present(clearColourFor(engine.activeScene())); });
         engine.loadSceneNow(0);
@@ -205,17 +262,19 @@ int run(int argc, char** argv) {
             ++frames;
         }
         if (gInterrupted) Log::info("Interrupted; saving the profile");
+        if (autoplay) summary = autoplay->summary(frames);
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));
     }
     prefs->save();
     Prefs::setCurrent(nullptr);
     Device::setCurrent(nullptr);
-    std::cout << fmt::format("roadblaze: {} run of {} frames ({:.2f} s of frame time), profile {}\n",
+    std::cerr << fmt::format("roadblaze: {} run of {} frames ({:.2f} s of frame time), profile {}\n",
                              window ? "window" : "headless", frames, elapsed, opt.profile);
+    if (!summary.empty()) std::cout << summary << std::endl;
     Log::flush();
     Log::clearSinks();
-    return 0;
+    return scriptFailed ? 1 : 0;
 }
 
 }  // namespace rb::app

@@ -7,12 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/core/engine.h"
+#include "app/button_locator.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
-#include "platform/ui/button.h"
-#include "platform/ui/event_system.h"
-#include "platform/ui/ui_layout.h"
 
 namespace rb::app {
 namespace {
@@ -27,26 +24,6 @@ bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
     if (!obj.contains("down")) return true;
     if (!obj["down"].is_boolean()) fail(file, line, "\"down\" must be true or false");
     return obj["down"].get<bool>();
-}
-
-std::vector<std::string_view> splitPath(std::string_view path) {
-    std::vector<std::string_view> parts;
-    for (;;) {
-        const auto slash = path.find('/');
-        parts.push_back(path.substr(0, slash));
-        if (slash == std::string_view::npos) return parts;
-        path.remove_prefix(slash + 1);
-    }
-}
-
-// The object is named by the last part and its parents, nearest first, by the parts before.
-bool matchesPath(const GameObject& obj, const std::vector<std::string_view>& parts) {
-    const Transform* t = &obj.transform();
-    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
-        if (!t || t->gameObject().name() != *it) return false;
-        t = t->parent();
-    }
-    return true;
 }
 
 }  // namespace
@@ -90,7 +67,7 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
             if (!b.is_string()) fail(file, line, "\"click\" must be a button name");
             a.kind = ScriptAction::Kind::Click;
             a.button = b.get<std::string>();
-            for (std::string_view part : splitPath(a.button))
+            for (std::string_view part : splitButtonPath(a.button))
                 if (part.empty()) fail(file, line, "\"click\" must be a button name or a path \"Parent/Name\"");
         } else if (obj.contains("key")) {
             if (!obj["key"].is_string()) fail(file, line, "\"key\" must be a key name");
@@ -124,32 +101,10 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
 }
 
 std::optional<std::string> ScriptPlayer::click(const ScriptAction& a) {
-    const std::string where = file_ + ": line " + std::to_string(a.line) + ": ";
-    Engine* engine = Engine::currentOrNull();
-    if (!engine) return where + "no active button named \"" + a.button + "\"";
-    const std::vector<std::string_view> parts = splitPath(a.button);
-    // Drawn last is on top: that one a finger would reach.
-    std::vector<UiElement> elements;
-    collectUiElements(*engine, elements);
-    const UiElement* target = nullptr;
-    for (auto it = elements.rbegin(); it != elements.rend() && !target; ++it) {
-        const Button* b = it->object->getComponent<Button>();
-        if (b && b->isActiveAndEnabled() && matchesPath(*it->object, parts)) target = &*it;
-    }
-    if (!target) {
-        // An active button outside every canvas cannot be reached either, but say why.
-        bool exists = false;
-        engine->forEachObject([&](GameObject& o) {
-            const Button* b = o.getComponent<Button>();
-            exists = exists || (b && b->isActiveAndEnabled() && !o.destroyRequested() && matchesPath(o, parts));
-        });
-        return where + (exists ? "button \"" + a.button + "\" is not on screen"
-                               : "no active button named \"" + a.button + "\"");
-    }
-    const Rect visible = target->visibleRect();
-    if (visible.empty()) return where + "button \"" + a.button + "\" is not on screen";
-    if (!EventSystem::current()) return where + "no EventSystem to deliver the click on \"" + a.button + "\"";
-    const glm::vec2 p = visible.center();
+    auto where = locateButton(a.button);
+    if (auto* problem = std::get_if<std::string>(&where))
+        return file_ + ": line " + std::to_string(a.line) + ": " + *problem;
+    const glm::vec2 p = std::get<glm::vec2>(where);
     Input::touchDown(0, p);
     pendingRelease_ = p;
     Log::info("Script: click " + a.button);

@@ -154,7 +154,7 @@ TEST(BootE2E, ScriptQuitEndsTheRunEarlyAndSavesTheProfile) {
     Result r = roadblaze({"--headless", "--profile", P, "--script", S, "--seconds", "30", "--dt", "0.05"}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     EXPECT_NE(r.err.find("Script: quit"), std::string::npos);
-    EXPECT_NE(r.out.find("run of 20 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("run of 20 frames"), std::string::npos) << r.err;
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
 }
 

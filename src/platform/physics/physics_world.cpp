@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 #include <stdexcept>
+
+#include <fmt/format.h>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -27,6 +30,49 @@ constexpr float kBoxMargin = 0.04f;
 constexpr float kMinHalfExtent = 1e-3f;
 // Relative poses that differ by less than this are the same (transform round trips).
 constexpr float kPoseEpsilon = 1e-6f;
+
+// Bullet allocates small arrays whenever two bodies begin to overlap. Recycling its blocks by size
+// keeps a warm run off the heap. Installed before main so that no block from the default
+// allocator is ever freed here; main thread only, like all engine state.
+namespace pool {
+constexpr std::size_t kGranule = 32;
+constexpr std::size_t kClasses = 64;  // pooled up to 2 KiB; class 0 marks a plain heap block
+constexpr std::size_t kHeader = 16;   // keeps the 16-byte alignment of malloc
+void* freeLists[kClasses] = {};
+std::uint64_t heapBlocks = 0;
+
+void* allocate(std::size_t size) {
+    const std::size_t cls = (size + kGranule - 1) / kGranule;
+    if (cls > 0 && cls < kClasses && freeLists[cls]) {
+        void* block = freeLists[cls];
+        freeLists[cls] = *static_cast<void**>(block);
+        return block;
+    }
+    ++heapBlocks;
+    const bool pooled = cls > 0 && cls < kClasses;
+    auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + (pooled ? cls * kGranule : size)));
+    if (!raw) return nullptr;
+    *reinterpret_cast<std::size_t*>(raw) = pooled ? cls : 0;
+    return raw + kHeader;
+}
+
+void release(void* block) {
+    if (!block) return;
+    unsigned char* raw = static_cast<unsigned char*>(block) - kHeader;
+    const std::size_t cls = *reinterpret_cast<std::size_t*>(raw);
+    if (cls == 0) {
+        std::free(raw);
+        return;
+    }
+    *static_cast<void**>(block) = freeLists[cls];
+    freeLists[cls] = block;
+}
+
+[[maybe_unused]] const bool installed = [] {
+    btAlignedAllocSetCustom(&allocate, &release);
+    return true;
+}();
+}  // namespace pool
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return (std::uint64_t(a) << 32) | b; }
 
@@ -97,11 +143,11 @@ bool LayerMask::contains(int layer) const { return (value & of(layer).value) != 
 int LayerMask::firstLayer() const { return value ? std::countr_zero(value) : -1; }
 
 void PhysicsWorld::defineLayer(int index, std::string name) {
-    if (index < 0 || index >= kLayerCount) throw std::out_of_range("layer index " + std::to_string(index));
+    if (index < 0 || index >= kLayerCount) throw std::out_of_range(fmt::format("layer index {}", index));
     if (name.empty()) throw std::invalid_argument("a layer needs a name");
     for (int i = 0; i < kLayerCount; ++i)
         if (i != index && layerNames_[i] == name)
-            throw std::invalid_argument("layer name \"" + name + "\" is already layer " + std::to_string(i));
+            throw std::invalid_argument(fmt::format("layer name \"{}\" is already layer {}", name, i));
     layerNames_[index] = std::move(name);
 }
 
@@ -122,7 +168,7 @@ std::string PhysicsWorld::nameOfLayer(int index) {
 
 void PhysicsWorld::setLayerCollision(int a, int b, bool collide) {
     if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
-        throw std::out_of_range("layer pair " + std::to_string(a) + ", " + std::to_string(b));
+        throw std::out_of_range(fmt::format("layer pair {}, {}", a, b));
     if (layersCollide(a, b) == collide) return;
     const std::uint32_t bitA = std::uint32_t(1) << a, bitB = std::uint32_t(1) << b;
     if (collide) {
@@ -168,6 +214,17 @@ PhysicsWorld::PhysicsWorld() : bt_(std::make_unique<Bullet>(*this)) {
     std::fill(std::begin(layerMatrix_), std::end(layerMatrix_), ~std::uint32_t(0));
     layerNames_[0] = "Default";
     bt_->world.setGravity(bt::vec(gravity_));
+    // Room for a busy road from the start, so that steps do not grow these as traffic builds up.
+    colliders_.reserve(256);
+    bodies_.reserve(128);
+    bodyByObject_.reserve(128);
+    pairs_.reserve(512);
+    nextPairs_.reserve(512);
+    touches_.reserve(512);
+    contacts_.reserve(2048);
+    flipped_.reserve(64);
+    exits_.reserve(256);
+    enters_.reserve(256);
     gCompoundChildShapePairCallback = &PhysicsWorld::childShapesCollide;
     gCompoundCompoundChildShapePairCallback = &PhysicsWorld::childShapesCollide;
     gCurrentWorld = this;
@@ -198,6 +255,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (gCurrentWorld == this) gCurrentWorld = nullptr;
     if (Engine* e = Engine::currentOrNull(); e && e->physics() == this) e->setPhysics(nullptr);
 }
+
+std::uint64_t PhysicsWorld::bulletHeapBlocks() { return pool::heapBlocks; }
 
 PhysicsWorld& PhysicsWorld::current() {
     if (!gCurrentWorld) throw std::logic_error("no physics world exists");
@@ -798,7 +857,7 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider& other, 
             } catch (const std::exception& ex) {
                 Log::error(ex.what());
             } catch (...) {
-                Log::error("An unknown exception escaped a contact callback of '" + obj->name() + "'");
+                Log::error(fmt::format("An unknown exception escaped a contact callback of '{}'", obj->name()));
             }
         }
     }

@@ -7,6 +7,13 @@
 // kinematic switches, layers), step Bullet once, write dynamic bodies back into their transforms,
 // then diff this step's touching collider pairs against the last step's and deliver
 // onTriggerEnter / onTriggerExit / onCollisionEnter.
+//
+// Events come once per collider pair and step, however many points Bullet finds. An event goes to
+// the components of each collider's object and, when that collider belongs to a rigidbody on
+// another object, to that object's components too, with the other collider as `other`. A pair
+// needs a rigidbody on one side (kinematic counts); a solid pair makes events only if a dynamic
+// body takes part when it begins. A collider switched off or destroyed leaves at once: its pairs
+// end without exits, and events of the step not yet delivered for it are dropped.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -71,6 +78,8 @@ public:
     // Colliders and rigidbodies that currently take part in the simulation.
     int colliderCount() const;
     int rigidbodyCount() const;
+    // How many blocks Bullet has taken from the heap since start; flat once a run is warm.
+    static std::uint64_t bulletHeapBlocks();
 
 private:
     friend class Collider;

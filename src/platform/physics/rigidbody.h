@@ -99,7 +99,6 @@ public:
 
 private:
     friend class PhysicsWorld;
-    friend class Collider;
 
     void applyMassProps();
     void applyFactors();
@@ -131,7 +130,6 @@ private:
     bool bodyInWorld_ = false;
     bool dirty_ = true;          // compound, mass or flags need a rebuild
     bool childMoved_ = false;    // a solid collider moved relative to the body
-    bool builtKinematic_ = false;
     std::vector<Collider*> solids_;    // compound children, in child order once built
     std::vector<Collider*> triggers_;  // triggers moving with the body
     std::uint32_t layerBits_ = 0;      // layers of the solid colliders

@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include <fmt/format.h>
+
 #include "platform/core/log.h"
 #include "platform/physics/physics_scene.h"
 
@@ -295,7 +297,7 @@ TEST(ContactEvents, ARunIsAPureFunctionOfTheScene) {
         s.box("Zone", {0, 2, 0}, {6, 1, 6}, true);
         std::vector<Rigidbody*> bodies;
         for (int i = 0; i < 12; ++i)
-            bodies.push_back(&s.body("B" + std::to_string(i), {(i % 3) * 0.7f - 0.7f, 3.f + i * 1.1f, (i % 4) * 0.3f},
+            bodies.push_back(&s.body(fmt::format("B{}", i), {(i % 3) * 0.7f - 0.7f, 3.f + i * 1.1f, (i % 4) * 0.3f},
                                      {1, 1, 1}, true));
         s.run(3.f);
         for (Rigidbody* b : bodies) poses.push_back(b->position());

@@ -1,0 +1,187 @@
+#include "app/autoplay.h"
+
+#include <cmath>
+#include <variant>
+
+#include <fmt/format.h>
+#include <nlohmann/json.hpp>
+
+#include "app/button_locator.h"
+#include "game/profile/game_stats.h"
+#include "game/profile/splash.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/my_player.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "scenes/scene_list.h"
+
+namespace rb::app {
+
+using game::GameManager;
+using game::MyPlayer;
+using game::Splash;
+
+std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
+    AutoplayPlan p;
+    p.text = text;
+    auto indexAfter = [&](const std::string& prefix) -> std::optional<int> {
+        if (text.rfind(prefix, 0) != 0) return std::nullopt;
+        const std::string digits = text.substr(prefix.size());
+        if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return std::nullopt;
+        return std::stoi(digits);
+    };
+    if (auto n = indexAfter("mission:")) {
+        p.kind = AutoplayPlan::Kind::Mission;
+        p.index = *n;
+    } else if (auto c = indexAfter("challenge:")) {
+        p.kind = AutoplayPlan::Kind::Challenge;
+        p.index = *c;
+    } else if (text == "endless-oneway") {
+        p.kind = AutoplayPlan::Kind::EndlessOneWay;
+    } else if (text == "endless-twoway") {
+        p.kind = AutoplayPlan::Kind::EndlessTwoWay;
+    } else if (text == "free") {
+        p.kind = AutoplayPlan::Kind::Free;
+    } else {
+        return std::nullopt;
+    }
+    return p;
+}
+
+Autoplay::Autoplay(Engine& engine, game::GameData& data, AutoplayPlan plan, BotStyle style)
+    : engine_(engine), data_(data), plan_(std::move(plan)), style_(style) {}
+
+void Autoplay::drive() {
+    if (release_) {
+        Input::touchUp(0, *release_);
+        release_.reset();
+    }
+    switch (stage_) {
+        case Stage::WaitForMenu:
+            // The boot scene runs as for a player; the run is chosen once the menu is up.
+            if (engine_.activeScene().name() == scenes::kMenuScene && Splash::_instance) chooseRun();
+            break;
+        case Stage::WaitForRun:
+            if (engine_.activeScene().name() == scenes::kGameplayScene && GameManager::instance &&
+                GameManager::instance->started()) {
+                stage_ = Stage::Briefing;
+                briefingSince_ = Time::unscaledTimePrecise();
+                runStart_ = Time::timePrecise();
+            }
+            break;
+        case Stage::Briefing: {
+            GameManager& gm = *GameManager::instance;
+            if (gm.levelDescription && gm.levelDescription->activeInHierarchy()) {
+                // A moment to read it, as a player would, then the start button.
+                if (Time::unscaledTimePrecise() - briefingSince_ >= 0.5) press("LvlDesSkipCallback");
+            } else if (gm.isGamePlayStart) {
+                stage_ = Stage::Driving;
+            }
+            break;
+        }
+        case Stage::Driving: steer(); break;
+        case Stage::Done: break;
+    }
+}
+
+void Autoplay::chooseRun() {
+    Splash& splash = Splash::Instance();
+    auto& cat = data_.catalogue;
+    switch (plan_.kind) {
+        case AutoplayPlan::Kind::Mission:
+            splash.gametype = Splash::Gametype::Mission;
+            cat.missionSelection.CurrentMission = plan_.index;
+            game::GameStats::CurrentLevel(plan_.index);
+            break;
+        case AutoplayPlan::Kind::Challenge:
+            splash.gametype = Splash::Gametype::Challenge;
+            cat.challengeSelection.CurrentChallenge = plan_.index;
+            break;
+        case AutoplayPlan::Kind::EndlessOneWay:
+        case AutoplayPlan::Kind::EndlessTwoWay:
+            splash.gametype = Splash::Gametype::infinite;
+            splash.mode = plan_.kind == AutoplayPlan::Kind::EndlessOneWay ? Splash::Mode::OneWay : Splash::Mode::TwoWay;
+            cat.endlessSelection.modeNumber = plan_.kind == AutoplayPlan::Kind::EndlessOneWay ? 0 : 1;
+            break;
+        case AutoplayPlan::Kind::Free:
+            splash.gametype = Splash::Gametype::freeMode;
+            cat.endlessSelection.modeNumber = 2;
+            break;
+    }
+    coinsBefore_ = game::GameStats::CoinCount();
+    coinsRead_ = true;
+    Log::info("Autoplay: " + plan_.text);
+    engine_.loadSceneAsync(scenes::kGameplayScene);
+    stage_ = Stage::WaitForRun;
+}
+
+void Autoplay::press(const std::string& button) {
+    if (release_) return;
+    auto where = locateButton(button);
+    if (auto* problem = std::get_if<std::string>(&where)) {
+        Log::error("Autoplay: " + *problem);
+        return;
+    }
+    const glm::vec2 p = std::get<glm::vec2>(where);
+    Input::touchDown(0, p);
+    release_ = p;
+}
+
+// Without traffic the road is clear: the bot keeps to its lane and lets the automatic scheme
+// drive. A manual or tilt profile gets the throttle held.
+void Autoplay::steer() {
+    const int scheme = game::GameStats::ControlSelection();
+    Input::setKey(Key::Up, scheme != 0);
+    Input::setAccelerationX(0.f);
+    (void)style_;
+}
+
+void Autoplay::observe() {
+    if (stage_ != Stage::Driving && stage_ != Stage::Briefing) return;
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    if (MyPlayer* p = MyPlayer::Instance.get()) maxSpeed_ = std::max(maxSpeed_, p->speed);
+    // The distance of the run is taken where the run ended: at the finish line or the failure,
+    // not after the car has rolled on under the finish banner.
+    if (!distanceAtEnd_ && (gm->isMsgCallOff || gm->isGameOver)) distanceAtEnd_ = gm->distance;
+    if (gm->isGameOver) {
+        outcome_ = "failed";
+        stage_ = Stage::Done;
+    } else if (gm->isGameComplete) {
+        outcome_ = "complete";
+        stage_ = Stage::Done;
+    }
+}
+
+std::string Autoplay::summary(long long frames) const {
+    nlohmann::ordered_json j;
+    const GameManager* gm = GameManager::instance.get();
+    const char* gametypes[] = {"infinite", "Mission", "Challenge", "freeMode"};
+    const char* modes[] = {"OneWay", "TwoWay", "TimeAttack", "Bomb"};
+    const Splash* splash = Splash::_instance.get();
+    j["plan"] = plan_.text;
+    j["gametype"] = splash ? gametypes[static_cast<int>(splash->gametype)] : "";
+    j["mode"] = splash ? modes[static_cast<int>(splash->mode)] : "";
+    j["outcome"] = outcome_;
+    const float km = distanceAtEnd_ ? *distanceAtEnd_ : (gm ? gm->distance : 0.f);
+    j["distance_km"] = std::round(km * 1000.0) / 1000.0;
+    j["near_misses"] = gm ? gm->NearToMiss : 0;
+    j["hits"] = 0;
+    j["hearts_left"] = gm ? gm->playerhealthcount : 0;
+    j["revives"] = 0;
+    j["nitro_pickups"] = 0;
+    j["nitro_uses"] = 0;
+    j["hit_award"] = gm ? gm->hitAward : 0;
+    j["level_reward"] = gm ? gm->levelReward : 0;
+    j["time_bonus"] = 0;
+    j["coins_paid"] = 0;
+    j["coins_before"] = coinsRead_ ? coinsBefore_ : game::GameStats::CoinCount();
+    j["coins_after"] = game::GameStats::CoinCount();
+    j["max_speed"] = std::round(maxSpeed_ * 10.0) / 10.0;
+    j["game_seconds"] = runStart_ < 0 ? 0.0 : std::round((Time::timePrecise() - runStart_) * 100.0) / 100.0;
+    j["frames"] = frames;
+    return j.dump();
+}
+
+}  // namespace rb::app

@@ -1,0 +1,58 @@
+#pragma once
+// --autoplay: reaches a run, drives it with the bot through the input layer a player uses, and
+// reports what happened as one JSON line. It never writes game state while driving; the only
+// writes are the menu choices it makes before the run, as the menus would.
+#include <optional>
+#include <string>
+
+#include "game/profile/game_data.h"
+#include "platform/core/engine.h"
+
+namespace rb::app {
+
+struct AutoplayPlan {
+    enum class Kind { Mission, Challenge, EndlessOneWay, EndlessTwoWay, Free };
+    Kind kind = Kind::Mission;
+    int index = 0;
+    std::string text;  // as given on the command line
+
+    // "mission:N", "challenge:N", "endless-oneway", "endless-twoway", "free"; nullopt otherwise.
+    static std::optional<AutoplayPlan> parse(const std::string& text);
+};
+
+enum class BotStyle { Careful, Reckless };
+
+class Autoplay {
+public:
+    Autoplay(Engine& engine, game::GameData& data, AutoplayPlan plan, BotStyle style);
+
+    // Platform-events step, after the input state was cleared for the frame.
+    void drive();
+    // End of every frame: watches for the end of the run.
+    void observe();
+    bool finished() const { return stage_ == Stage::Done; }
+    // The report; `frames` is the number of frames run.
+    std::string summary(long long frames) const;
+
+private:
+    enum class Stage { WaitForMenu, WaitForRun, Briefing, Driving, Done };
+    void chooseRun();
+    void press(const std::string& button);
+    void steer();
+
+    Engine& engine_;
+    game::GameData& data_;
+    AutoplayPlan plan_;
+    BotStyle style_;
+    Stage stage_ = Stage::WaitForMenu;
+    std::optional<glm::vec2> release_;
+    std::string outcome_ = "time-up";
+    int coinsBefore_ = 0;
+    bool coinsRead_ = false;
+    float maxSpeed_ = 0.f;
+    std::optional<float> distanceAtEnd_;
+    double briefingSince_ = -1;
+    double runStart_ = -1;  // game clock when the run's scene came up
+};
+
+}  // namespace rb::app

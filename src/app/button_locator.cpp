@@ -1,0 +1,63 @@
+#include "app/button_locator.h"
+
+#include <vector>
+
+#include "platform/core/engine.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/ui_layout.h"
+
+namespace rb::app {
+std::vector<std::string_view> splitButtonPath(std::string_view path) {
+    std::vector<std::string_view> parts;
+    for (;;) {
+        const auto slash = path.find('/');
+        parts.push_back(path.substr(0, slash));
+        if (slash == std::string_view::npos) return parts;
+        path.remove_prefix(slash + 1);
+    }
+}
+
+namespace {
+
+// The object is named by the last part and its parents, nearest first, by the parts before.
+bool matchesPath(const GameObject& obj, const std::vector<std::string_view>& parts) {
+    const Transform* t = &obj.transform();
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) {
+        if (!t || t->gameObject().name() != *it) return false;
+        t = t->parent();
+    }
+    return true;
+}
+
+}  // namespace
+
+std::variant<glm::vec2, std::string> locateButton(std::string_view name) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return "no active button named " + quoted;
+    const std::vector<std::string_view> parts = splitButtonPath(name);
+    // Drawn last is on top: that one a finger would reach.
+    std::vector<UiElement> elements;
+    collectUiElements(*engine, elements);
+    const UiElement* target = nullptr;
+    for (auto it = elements.rbegin(); it != elements.rend() && !target; ++it) {
+        const Button* b = it->object->getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && matchesPath(*it->object, parts)) target = &*it;
+    }
+    if (!target) {
+        // An active button outside every canvas cannot be reached either, but say why.
+        bool exists = false;
+        engine->forEachObject([&](GameObject& o) {
+            const Button* b = o.getComponent<Button>();
+            exists = exists || (b && b->isActiveAndEnabled() && !o.destroyRequested() && matchesPath(o, parts));
+        });
+        return exists ? "button " + quoted + " is not on screen" : "no active button named " + quoted;
+    }
+    const Rect visible = target->visibleRect();
+    if (visible.empty()) return "button " + quoted + " is not on screen";
+    if (!EventSystem::current()) return "no EventSystem to deliver the click on " + quoted;
+    return visible.center();
+}
+
+}  // namespace rb::app
