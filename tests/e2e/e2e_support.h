@@ -1,5 +1,6 @@
 #pragma once
 // Runs the real roadblaze binary (and sqlite3) in a scratch folder, without a shell.
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>

@@ -201,6 +201,18 @@ TEST(Rigidbody, AMovingKinematicBodyShovesADynamicOne) {
     EXPECT_EQ(s.count("Crate hit Plough"), 1);
 }
 
+TEST(Rigidbody, AKinematicBodyPlacedByItsTransformCarriesNoSpeed) {
+    PhysicsScene s;
+    Rigidbody& truck = s.body("Truck", {-50, 0, 0}, {1, 2, 2});
+    truck.setIsKinematic(true);
+    Rigidbody& crate = s.body("Crate", {0.9f, 0, 0});
+    s.steps(2);
+    truck.transform().setPosition({0, 0, 0});  // 50 m in one step, right against the crate
+    s.steps(5);
+    EXPECT_GT(crate.position().x, 0.9f);  // nudged clear
+    EXPECT_LT(crate.velocity().x, 5.f);    // not flung at 50 m per step
+}
+
 TEST(Rigidbody, MoveRotationTurnsAKinematicBody) {
     PhysicsScene s;
     Rigidbody& door = s.body("Door", {0, 0, 0});

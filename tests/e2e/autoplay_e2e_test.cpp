@@ -1,0 +1,84 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/e2e_support.h"
+
+namespace rb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+nlohmann::json lastJsonLine(const std::string& out) {
+    const auto ls = lines(out);
+    for (auto it = ls.rbegin(); it != ls.rend(); ++it)
+        if (!it->empty() && it->front() == '{') return nlohmann::json::parse(*it);
+    return {};
+}
+
+TEST(AutoplayE2E, MissionZeroIsDrivenFromItsBriefingToTheFinish) {
+    ScratchDir dir;
+    const std::string L = dir / "run.log";
+    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "mission:0", "--seconds", "300",
+                          "--log", L},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = lastJsonLine(r.out);
+    ASSERT_FALSE(j.is_null()) << r.out;
+    for (const char* key : {"plan", "gametype", "mode", "outcome", "distance_km", "near_misses", "hits", "hearts_left",
+                            "revives", "nitro_pickups", "nitro_uses", "hit_award", "level_reward", "time_bonus",
+                            "coins_paid", "coins_before", "coins_after", "max_speed", "game_seconds", "frames"})
+        EXPECT_TRUE(j.contains(key)) << key;
+    EXPECT_EQ(j["plan"], "mission:0");
+    EXPECT_EQ(j["gametype"], "Mission");
+    EXPECT_EQ(j["outcome"], "complete");
+    const auto catalogue = nlohmann::json::parse(readAll(std::string(RB_TEST_DATA_DIR) + "/catalogue.json"));
+    const double km = catalogue["missions"][0]["distance"].get<double>() / 1000.0;
+    EXPECT_NEAR(j["distance_km"].get<double>(), km, 0.05 * km);
+    EXPECT_GT(j["max_speed"].get<double>(), 100.0);
+
+    const std::string log = readAll(L);
+    std::size_t count = 0;
+    for (std::size_t at = log.find("SkipIntro..........."); at != std::string::npos;
+         at = log.find("SkipIntro...........", at + 1))
+        ++count;
+    EXPECT_EQ(count, 1u);
+    EXPECT_NE(log.find("Scene \"GamePlay\" loaded"), std::string::npos);
+}
+
+TEST(AutoplayE2E, ARunningClockEndsAMissionThatIsTooLong) {
+    ScratchDir dir;
+    const fs::path data = dir.path() / "data";
+    fs::copy(RB_TEST_DATA_DIR, data, fs::copy_options::recursive);
+    auto catalogue = nlohmann::json::parse(readAll(data / "catalogue.json"));
+    catalogue["missions"][0]["time"] = 5;
+    catalogue["missions"][0]["timed"] = true;
+    catalogue["missions"][0]["distance"] = 50000;
+    std::ofstream(data / "catalogue.json") << catalogue.dump(1);
+
+    Result r = roadblaze({"--headless", "--data", data.string(), "--profile", dir / "p.sqlite3", "--autoplay",
+                          "mission:0", "--seconds", "300"},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = lastJsonLine(r.out);
+    EXPECT_EQ(j["outcome"], "failed");
+    EXPECT_NEAR(j["game_seconds"].get<double>(), 5.0, 0.5);
+    EXPECT_LT(j["distance_km"].get<double>(), 2.0);
+}
+
+TEST(AutoplayE2E, BadPlansAreRejected) {
+    ScratchDir dir;
+    for (const char* plan : {"mission", "mission:x", "mission:999", "challenge:3", "endless", "free:1"}) {
+        Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", plan}, dir);
+        EXPECT_EQ(r.exitCode, 2) << plan;
+        EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "p.sqlite3")) << plan;
+    }
+    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "free", "--bot", "wild"}, dir);
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+}  // namespace
+}  // namespace rb::test
