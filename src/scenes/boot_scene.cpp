@@ -1,9 +1,12 @@
+#include "game/audio/audio.h"
 #include "game/menus/loading.h"
 #include "game/menus/pre_load_shader.h"
 #include "game/menus/splash_wait.h"
 #include "game/profile/game_stats.h"
 #include "game/profile/logs_manager.h"
 #include "game/profile/splash.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
 #include "scenes/scene_list.h"
 
@@ -18,6 +21,21 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     auto& splash = boot.addComponent<game::Splash>();
     splash.gametype = game::Splash::Gametype::Mission;
     splash.mode = game::Splash::Mode::OneWay;
+
+    // The click and music player lives from here to the end of the process.
+    GameObject& audioObj = scene.createObject("Audio");
+    auto& audio = audioObj.addComponent<game::KorrinPkg::Audio>();
+    auto& click = scene.createObject("ClickSource", &audioObj.transform()).addComponent<AudioSource>();
+    click.playOnAwake = false;
+    click.setClip(AudioClip::silence("click", 0.08f));
+    auto& music = scene.createObject("MusicSource", &audioObj.transform()).addComponent<AudioSource>();
+    music.playOnAwake = false;
+    music.setLoop(true);
+    music.setVolume(0.5f);
+    audio.clip = &click;
+    audio.music = &music;
+    audio.menuMusic = AudioClip::silence("menu_music", 60.f);
+    audio.gameplayMusic = AudioClip::silence("gameplay_music", 60.f);
 
     scene.createObject("SplashWait").addComponent<game::Splash_wait>();
     scene.createObject("PreLoadShader").addComponent<game::PreLoadShader>().dataDir = data.dataDir;
