@@ -3,6 +3,9 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <string_view>
+
+#include <fmt/format.h>
 
 namespace rb::game {
 
@@ -28,15 +31,11 @@ std::string formatGeneral(float value) {
     }
     // Shortest mantissa in scientific form, then the exponent written as sign and two digits.
     auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific);
-    std::string s(buf, res.ptr);
+    const std::string_view s(buf, static_cast<std::size_t>(res.ptr - buf));
     const auto e = s.find('e');
-    std::string mantissa = s.substr(0, e);
-    std::string exponent = s.substr(e + 1);
-    const char sign = exponent[0] == '-' ? '-' : '+';
-    if (exponent[0] == '-' || exponent[0] == '+') exponent.erase(0, 1);
-    while (exponent.size() > 2 && exponent[0] == '0') exponent.erase(0, 1);
-    if (exponent.size() < 2) exponent.insert(0, "0");
-    return mantissa + "E" + sign + exponent;
+    int exponent = 0;
+    std::from_chars(s.data() + e + 1 + (s[e + 1] == '+' ? 1 : 0), s.data() + s.size(), exponent);
+    return fmt::format("{}E{}{:02}", s.substr(0, e), exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
 }
 
 }  // namespace rb::game
