@@ -32,12 +32,10 @@ void BM_GameplayFrame(benchmark::State& state) {
         engine.setBuildList(scenes::buildList(data));
         engine.loadSceneNow(0);
         engine.runFrame(1.f / 60.f);
-        game::Splash::Instance().gametype = state.range(0) ? game::Splash::Gametype::Mission
-                                                           : game::Splash::Gametype::infinite;
+        // An endless run: nothing ends it, so every measured frame is a frame of driving.
+        game::Splash::Instance().gametype = game::Splash::Gametype::infinite;
         engine.loadSceneAsync(scenes::kGameplayScene);
         for (int i = 0; i < 3; ++i) engine.runFrame(1.f / 60.f);
-        if (game::GameManager::instance->levelDescription->activeInHierarchy())
-            game::GameManager::instance->LvlDesSkipCallback();
         for (int i = 0; i < 300; ++i) engine.runFrame(1.f / 60.f);  // up to speed, road streaming
         for (auto _ : state) engine.runFrame(1.f / 60.f);
     }
@@ -45,6 +43,6 @@ void BM_GameplayFrame(benchmark::State& state) {
     Device::setCurrent(nullptr);
     Prefs::setCurrent(nullptr);
 }
-BENCHMARK(BM_GameplayFrame)->Arg(0)->Arg(1)->ArgName("mission")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
