@@ -117,7 +117,7 @@ void roadSurface(Scene& s, Transform& parent, const ChapterLook& look, float len
         GameObject& rail = meshObject(s, side < 0 ? "RailLeft" : "RailRight", parent,
                                       {side * kRoadHalfWidth, 0.6f, length / 2}, {0.4f, 1.2f, length}, "rail", look.rail);
         rail.setTag("Wall");
-        box(rail, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, false, kLayerRoad);
+        box(rail, {0.f, 0.f, 0.f}, {1.f, 1.f, 1.f}, false, kLayerRail);
     }
 }
 
@@ -277,6 +277,7 @@ Car buildCar(Scene& s, GameData& data, SoundsManager& sound) {
 
     GameObject& model = s.createObject("CarModel", &body.transform());
     model.setTag("Player");
+    box(model, {0.f, 0.7f, 0.f}, {1.9f, 1.3f, 4.3f}, false, kLayerPlayerModel);
     auto brake = Material::create("brake_light", {0.6f, 0.f, 0.f, 1.f});
     brake->emissionColor = {1.f, 0.1f, 0.05f, 1.f};
     player.BrakeLight.push_back(brake);

@@ -8,10 +8,18 @@ void configureLayers(PhysicsWorld& world) {
     world.defineLayer(kLayerTrafficCarVolume, "TrafficCarVolume");
     world.defineLayer(kLayerRoad, "Road");
     world.defineLayer(kLayerPickUp, "PickUp");
-    for (int other : {0, kLayerTrafficCar, kLayerTrafficCarVolume, kLayerRoad, kLayerPickUp})
-        world.setLayerCollision(kLayerRoad, other, false);
-    world.setLayerCollision(kLayerPickUp, kLayerTrafficCar, false);
-    world.setLayerCollision(kLayerPickUp, kLayerTrafficCarVolume, false);
+    world.defineLayer(kLayerPlayerModel, "PlayerModel");
+    world.defineLayer(kLayerRail, "Rail");
+    const int game[] = {0, kLayerPlayer, kLayerTrafficCar, kLayerTrafficCarVolume, kLayerRoad,
+                        kLayerPickUp, kLayerPlayerModel, kLayerRail};
+    for (int a : game)
+        for (int b : game) world.setLayerCollision(a, b, false);
+    const int meets[][2] = {
+        {kLayerPlayer, kLayerTrafficCarVolume}, {kLayerPlayer, kLayerRoad},     {kLayerPlayer, kLayerPickUp},
+        {kLayerPlayerModel, kLayerTrafficCar},  {kLayerPlayerModel, kLayerRail}, {kLayerTrafficCar, kLayerTrafficCar},
+        {kLayerTrafficCar, kLayerRail},
+    };
+    for (const auto& m : meets) world.setLayerCollision(m[0], m[1], true);
 }
 
 }  // namespace rb::scenes

@@ -183,6 +183,24 @@ public:
     void ShowLevelDescription();
     void LvlDesSkipCallback();
 
+    // --- Damage, health, revive and booster ---
+    // Traffic hit without nitro: crash sound; a crash above 250 ends the run, else the car blinks.
+    void LevelFailedCallBack();
+    // Counted hit in endless and challenge runs: takes a heart; the last one offers a revive.
+    void HealthSystem();
+    // The car body's blink after a hit, on the game clock.
+    Routine HitBlink();
+    // Revive panel buttons: watch the revive video, or decline (also the countdown's end).
+    void WatchAdToRevive();
+    void CancelAdForRevive();
+    // After a booster pickup has raised boosterIncrement and boosterNum: shows the new gauge.
+    void AddBoosterValue();
+    // Nitro buttons.
+    void BoosterCallBack();
+    void BoosterSound();       // 0.25 s after the nitro starts
+    void BoosterFinishFunc();  // when the nitro time is over
+    void ResetImage();         // hides the hit flash
+
 private:
     void runStart();
     void showChaseCamera();
