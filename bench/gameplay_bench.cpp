@@ -1,10 +1,13 @@
-// One headless frame of a run under way: the gameplay scene with the car at speed, the road
-// leapfrogging, the cameras following and the run controller counting.
+// One headless frame of a run under way (the gameplay scene with the full traffic and pickup
+// pools, the car at speed, the road leapfrogging, cameras and run controller) next to the bare
+// physics step of the same bodies.
+#include <memory>
+
 #include <benchmark/benchmark.h>
 
 #include "game/profile/game_data.h"
 #include "game/profile/splash.h"
-#include "game/run/game_manager.h"
+#include "game/road/traffic_pooling.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -17,32 +20,52 @@ namespace {
 
 using namespace rb;
 
-void BM_GameplayFrame(benchmark::State& state) {
-    Log::clearSinks();
-    auto prefs = Prefs::open(":memory:");
-    Prefs::setCurrent(prefs.get());
+// A free run: nothing ends it, so every measured frame is a frame of driving among traffic.
+struct Run {
+    std::unique_ptr<Prefs> prefs = Prefs::open(":memory:");
     FakeDevice device;
-    Device::setCurrent(&device);
-    auto data = game::GameData::load(RB_SOURCE_DATA_DIR, std::string(RB_SOURCE_DATA_DIR) + "/settings.json");
-    {
-        PhysicsWorld physics;
-        scenes::configureLayers(physics);
-        Engine engine;
-        engine.setPhysics(&physics);
-        engine.setBuildList(scenes::buildList(data));
-        engine.loadSceneNow(0);
-        engine.runFrame(1.f / 60.f);
-        // An endless run: nothing ends it, so every measured frame is a frame of driving.
-        game::Splash::Instance().gametype = game::Splash::Gametype::infinite;
-        engine.loadSceneAsync(scenes::kGameplayScene);
-        for (int i = 0; i < 3; ++i) engine.runFrame(1.f / 60.f);
-        for (int i = 0; i < 300; ++i) engine.runFrame(1.f / 60.f);  // up to speed, road streaming
-        for (auto _ : state) engine.runFrame(1.f / 60.f);
+    game::GameData data =
+        game::GameData::load(RB_SOURCE_DATA_DIR, std::string(RB_SOURCE_DATA_DIR) + "/settings.json");
+    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>();
+    std::unique_ptr<Engine> engine;
+
+    Run() {
+        Log::clearSinks();
+        Prefs::setCurrent(prefs.get());
+        Device::setCurrent(&device);
+        scenes::configureLayers(*physics);
+        engine = std::make_unique<Engine>();
+        engine->setPhysics(physics.get());
+        engine->setBuildList(scenes::buildList(data));
+        engine->loadSceneNow(0);
+        engine->runFrame(1.f / 60.f);
+        game::Splash::Instance().gametype = game::Splash::Gametype::freeMode;
+        engine->loadSceneAsync(scenes::kGameplayScene);
+        for (int i = 0; i < 600; ++i) engine->runFrame(1.f / 60.f);  // traffic placed, car at speed
     }
-    game::Splash::_instance.reset();
-    Device::setCurrent(nullptr);
-    Prefs::setCurrent(nullptr);
+    ~Run() {
+        engine.reset();
+        physics.reset();
+        game::Splash::_instance.reset();
+        Device::setCurrent(nullptr);
+        Prefs::setCurrent(nullptr);
+    }
+};
+
+void BM_GameplayFrame(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) run.engine->runFrame(1.f / 60.f);
+    // A 1/60 s frame runs 0.83 physics steps of 0.02 s on average.
+    state.counters["traffic"] = static_cast<double>(game::Kesh_TrafficPooling::Instance()._trafficCars.size());
+    state.counters["bodies"] = run.physics->rigidbodyCount();
 }
 BENCHMARK(BM_GameplayFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GameplayPhysicsStepOnly(benchmark::State& state) {
+    Run run;
+    for (auto _ : state) run.physics->step(0.02f);
+    state.counters["bodies"] = run.physics->rigidbodyCount();
+}
+BENCHMARK(BM_GameplayPhysicsStepOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include "game/vehicle/my_player.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "scenes/scene_list.h"
 
 namespace rb::app {
@@ -128,20 +130,60 @@ void Autoplay::press(const std::string& button) {
     release_ = p;
 }
 
-// Without traffic the road is clear: the bot keeps to its lane and lets the automatic scheme
-// drive. A manual or tilt profile gets the throttle held.
+// Looks at the road as a player would see it (where the traffic is and how fast it moves) and
+// answers with the arrow keys and the on-screen nitro button; it never touches game state.
 void Autoplay::steer() {
+    MyPlayer* player = MyPlayer::Instance.get();
+    GameManager* gm = GameManager::instance.get();
+    if (!player || !gm || !player->playerBody) return;
     const int scheme = game::GameStats::ControlSelection();
-    Input::setKey(Key::Up, scheme != 0);
+    Input::setKey(Key::Up, scheme != 0);  // the automatic scheme drives itself
     Input::setAccelerationX(0.f);
-    (void)style_;
+
+    BotView view;
+    const glm::vec3 car = player->playerBody->transform().position();
+    view.carX = car.x;
+    view.carZ = car.z;
+    view.speed = player->speed;
+    view.lanes = data_.tuning.pools.lanes;
+    const int trafficLayer = PhysicsWorld::layerFromName("TrafficCar");
+    engine_.forEachObject([&](GameObject& o) {
+        if (o.layer() != trafficLayer || !o.activeInHierarchy()) return;
+        if (Rigidbody* rb = o.getComponent<Rigidbody>()) {
+            const glm::vec3 p = o.transform().position();
+            if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, rb->velocity().z});
+        }
+    });
+    const int lane = chooseLane(view, style_);
+    const float target = view.lanes.empty() ? 0.f : view.lanes[static_cast<std::size_t>(lane)];
+    const float error = target - player->playerBody->transform().localPosition().x;
+    Input::setKey(Key::Left, error < -0.3f);
+    Input::setKey(Key::Right, error > 0.3f);
+
+    // Nitro whenever the gauge allows it: the careful bot to gain ground, the reckless one to
+    // plough through.
+    static const char* kNitroButtons[] = {"autoRaceControl/BoosterBtn", "ManualControl/BoosterBtn",
+                                          "tiltContrlBtn/BoosterBtn"};
+    if (scheme >= 0 && scheme < 3 && !gm->isBoosterActive &&
+        static_cast<std::size_t>(scheme) < gm->fillbtn.size() && gm->fillbtn[static_cast<std::size_t>(scheme)] &&
+        gm->fillbtn[static_cast<std::size_t>(scheme)]->interactable &&
+        gm->fillbtn[static_cast<std::size_t>(scheme)]->isActiveAndEnabled())
+        press(kNitroButtons[scheme]);
 }
 
 void Autoplay::observe() {
     if (stage_ != Stage::Driving && stage_ != Stage::Briefing) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) return;
-    if (MyPlayer* p = MyPlayer::Instance.get()) maxSpeed_ = std::max(maxSpeed_, p->speed);
+    if (MyPlayer* p = MyPlayer::Instance.get()) {
+        maxSpeed_ = std::max(maxSpeed_, p->speed);
+        if (p->isHitWithAI && !wasHit_) ++hits_;  // each hit starts a slowdown
+        wasHit_ = p->isHitWithAI;
+    }
+    if (gm->isBoosterActive && !wasBoosting_) ++nitroUses_;
+    wasBoosting_ = gm->isBoosterActive;
+    if (gm->boosterIncrement > lastGauge_ + 1.f) ++nitroPickups_;  // a pickup adds a third
+    lastGauge_ = gm->boosterIncrement;
     // The distance of the run is taken where the run ended: at the finish line or the failure,
     // not after the car has rolled on under the finish banner.
     if (!distanceAtEnd_ && (gm->isMsgCallOff || gm->isGameOver)) distanceAtEnd_ = gm->distance;
@@ -167,11 +209,11 @@ std::string Autoplay::summary(long long frames) const {
     const float km = distanceAtEnd_ ? *distanceAtEnd_ : (gm ? gm->distance : 0.f);
     j["distance_km"] = std::round(km * 1000.0) / 1000.0;
     j["near_misses"] = gm ? gm->NearToMiss : 0;
-    j["hits"] = 0;
+    j["hits"] = hits_;
     j["hearts_left"] = gm ? gm->playerhealthcount : 0;
     j["revives"] = 0;
-    j["nitro_pickups"] = 0;
-    j["nitro_uses"] = 0;
+    j["nitro_pickups"] = nitroPickups_;
+    j["nitro_uses"] = nitroUses_;
     j["hit_award"] = gm ? gm->hitAward : 0;
     j["level_reward"] = gm ? gm->levelReward : 0;
     j["time_bonus"] = 0;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bot.h"
 #include "game/profile/game_data.h"
 #include "platform/core/engine.h"
 
@@ -19,8 +20,6 @@ struct AutoplayPlan {
     // "mission:N", "challenge:N", "endless-oneway", "endless-twoway", "free"; nullopt otherwise.
     static std::optional<AutoplayPlan> parse(const std::string& text);
 };
-
-enum class BotStyle { Careful, Reckless };
 
 class Autoplay {
 public:
@@ -53,6 +52,10 @@ private:
     std::optional<float> distanceAtEnd_;
     double briefingSince_ = -1;
     double runStart_ = -1;  // game clock when the run's scene came up
+    // Counted from what the game shows frame by frame.
+    int hits_ = 0, nitroPickups_ = 0, nitroUses_ = 0;
+    bool wasHit_ = false, wasBoosting_ = false;
+    float lastGauge_ = 0.f;
 };
 
 }  // namespace rb::app

@@ -1,3 +1,4 @@
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/audio.h"
 #include "game/menus/loading.h"
 #include "game/menus/pre_load_shader.h"
@@ -36,6 +37,8 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     audio.music = &music;
     audio.menuMusic = AudioClip::silence("menu_music", 60.f);
     audio.gameplayMusic = AudioClip::silence("gameplay_music", 60.f);
+
+    scene.createObject("VorpexAdController").addComponent<game::VorpexAdController>();
 
     scene.createObject("SplashWait").addComponent<game::Splash_wait>();
     scene.createObject("PreLoadShader").addComponent<game::PreLoadShader>().dataDir = data.dataDir;

@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 #include <vector>
 
@@ -5,6 +6,7 @@
 #include "game/profile/game_stats.h"
 #include "game/road/chunks_spawner.h"
 #include "game/road/pickup_pooling.h"
+#include "game/road/side_cut_score_script.h"
 #include "game/road/runner_chunk.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
@@ -16,6 +18,7 @@
 #include "game/vehicle/inside_camera_follow.h"
 #include "game/vehicle/my_player.h"
 #include "game/vehicle/new_smooth_follow.h"
+#include "game/vehicle/pickups_collision.h"
 #include "game/vehicle/player_gear_system.h"
 #include "game/vehicle/snow_camera.h"
 #include "game/vehicle/steering_wheel_rotate.h"
@@ -32,6 +35,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/trail.h"
 #include "platform/ui/event_system.h"
+#include "scenes/gameplay_parts.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_builder.h"
@@ -238,6 +242,8 @@ struct Car {
     GameObject* campos = nullptr;
     GameObject* zoomPoint = nullptr;
     GameObject* dashPoint = nullptr;
+    GameObject* plainBodies = nullptr;
+    std::array<GameObject*, 3> nosBodies{};
 };
 
 Car buildCar(Scene& s, GameData& data, SoundsManager& sound) {
@@ -283,15 +289,28 @@ Car buildCar(Scene& s, GameData& data, SoundsManager& sound) {
     player.BrakeLight.push_back(brake);
     const glm::vec4 paints[] = {{0.85f, 0.1f, 0.1f, 1.f}, {0.1f, 0.35f, 0.85f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f},
                                 {0.15f, 0.15f, 0.17f, 1.f}, {0.95f, 0.45f, 0.05f, 1.f}};
+    GameObject& plain = s.createObject("PlainBodies", &model.transform());
+    car.plainBodies = &plain;
     for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
         const std::string id = std::to_string(i);
-        GameObject& c = meshObject(s, "Car_" + id, model.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
+        GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
                                    Material::create("car_paint_" + id, paints[i % 5]));
         for (int side : {-1, 1})
             meshObject(s, "BrakeLight", c.transform(), {side * 0.7f, 0.8f, -2.2f}, {0.3f, 0.12f, 0.05f},
                        "light_strip", brake);
         c.setActive(false);
         car.cars.push_back(&c);
+    }
+    // Under nitro one of three glowing shells replaces the paint.
+    const glm::vec4 nosColours[] = {{0.2f, 0.6f, 1.f, 1.f}, {0.9f, 0.2f, 0.9f, 1.f}, {0.2f, 1.f, 0.5f, 1.f}};
+    for (int k = 0; k < 3; ++k) {
+        auto m = Material::create("nitro_shell_" + std::to_string(k), nosColours[k]);
+        m->emissionColor = nosColours[k];
+        m->enableKeyword("_EMISSION");
+        GameObject& nb = meshObject(s, "NosBody_" + std::to_string(k), model.transform(), {0.f, 0.f, 0.f},
+                                    glm::vec3(1.02f), "car_nitro_shell", m);
+        nb.setActive(false);
+        car.nosBodies[static_cast<std::size_t>(k)] = &nb;
     }
     GameObject& tyres = s.createObject("tyre", &model.transform());
     tyres.setTag("tyre");
@@ -319,6 +338,24 @@ Car buildCar(Scene& s, GameData& data, SoundsManager& sound) {
         bp.setActive(false);
         car.boosterParticle.push_back(&bp);
     }
+
+    // Pickups: the car collects coins and nitro with its body box.
+    auto& collect = root.addComponent<PickUpsCollision>();
+    collect.soundManage = &sound;
+    collect.simplebody = car.plainBodies;
+    for (int k = 0; k < 3; ++k) collect.nosbody[static_cast<std::size_t>(k)] = car.nosBodies[static_cast<std::size_t>(k)];
+    GameObject& coinFx = s.createObject("coinParticle", &body.transform());
+    auto& coinParticles = coinFx.addComponent<Particles>();
+    coinParticles.loop = false;
+    coinParticles.color = {1.f, 0.85f, 0.2f, 1.f};
+    coinFx.setActive(false);
+    GameObject& nitroFx = s.createObject("boosterPickupParticle", &body.transform());
+    auto& nitroParticles = nitroFx.addComponent<Particles>();
+    nitroParticles.loop = false;
+    nitroParticles.color = {0.3f, 0.6f, 1.f, 1.f};
+    nitroFx.setActive(false);
+    collect.coinParticle = &coinFx;
+    collect.boosterParticle = &nitroFx;
 
     // Camera anchors: the chase point with its opening sweep, the zoom point and the driver's eye.
     GameObject& campos = s.createObject("Campos1", &root.transform());
@@ -391,10 +428,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     ChunksSpawner* spawner = nullptr;
     GameObject& road = buildRoad(s, data, spawner);
 
-    GameObject& traffic = s.createObject("trafficSpwaner");
-    auto& poolTraffic = traffic.addComponent<Kesh_TrafficPooling>();
-    GameObject& pickups = s.createObject("PickUps");
-    auto& poolPickUps = pickups.addComponent<PickUpPooling>();
+    TrafficParts traffic = buildTrafficAndPickups(s, data, *car.body);
 
     // Cameras: chase (element 0), zoom, dashboard, and the follow camera of the ending.
     const ChapterRecord& look0 = cat.chapters.front();
@@ -465,7 +499,8 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     GameManager* g = &gm;
     for (GameObject* panel : {&autoPanel, &manualPanel, &tiltPanel}) {
         // The nitro button and its gauge; the booster fills and fires them.
-        Button& nitro = ui.button("BoosterBtn", panel->transform(), {{1.f, 0.f}, {180.f, 180.f}, {-170.f, 430.f}}, "NOS", {});
+        Button& nitro = ui.button("BoosterBtn", panel->transform(), {{1.f, 0.f}, {180.f, 180.f}, {-170.f, 430.f}}, "NOS",
+                                  [g] { g->BoosterCallBack(); });
         nitro.interactable = false;
         Image& fillImg = ui.image("BoosterFill", nitro.gameObject().transform(), {{0.5f, 0.5f}, {180.f, 180.f}, {0.f, 0.f}},
                                   "ring", {0.3f, 0.7f, 1.f, 1.f});
@@ -508,7 +543,8 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         gm.PlayerHealthHeart.push_back(&heart.gameObject());
     }
     GameObject& sideText = ui.element("sideWaytextObj", hud.transform(), {{0.5f, 0.5f}, {400.f, 100.f}, {0.f, 220.f}}, false);
-    ui.text("SideWayScore", sideText.transform(), {{0.5f, 0.5f}, {400.f, 100.f}, {0.f, 0.f}}, "100+", 64, yellow);
+    Text& sideScore = ui.text("SideWayScore", sideText.transform(), {{0.5f, 0.5f}, {400.f, 100.f}, {0.f, 0.f}}, "100+", 64, yellow);
+    sideText.addComponent<SideCutScoreScript>().sideWayScoreTxt = &sideScore;
     Image& hit = ui.image("HitImage", C, {{0.5f, 0.5f}, {1920.f, 1080.f}, {0.f, 0.f}}, "flash", {1.f, 0.f, 0.f, 0.35f});
     hit.gameObject().setActive(false);
     GameObject& endImage = ui.element("lvlEndImage", C, {{0.5f, 0.5f}, {900.f, 220.f}, {0.f, 120.f}}, false);
@@ -536,6 +572,10 @@ void buildGameplayScene(Scene& scene, GameData& data) {
                                  "ring", {0.2f, 0.9f, 0.3f, 1.f});
     reviveFill.filled = true;
     reviveFill.fillMethod = FillMethod::Radial360;
+    ui.button("WatchAdToRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {-260.f, 220.f}}, "WATCH VIDEO",
+              [g] { g->WatchAdToRevive(); });
+    ui.button("CancelAdForRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {260.f, 220.f}}, "NO THANKS",
+              [g] { g->CancelAdForRevive(); });
     GameObject& resume = ui.fill("ResumeCounter", C, false);
     ui.text("Count", resume.transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {0.f, 0.f}}, "3", 200, yellow);
 
@@ -616,8 +656,8 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     gm.currentchallenge = &cat.challenges;
     gm.challengeSelection = &cat.challengeSelection;
     gm.chapterSelection = &cat.chapterSelection;
-    gm.poolTraffic = &poolTraffic;
-    gm.poolPickUps = &poolPickUps;
+    gm.poolTraffic = traffic.trafficPool;
+    gm.poolPickUps = traffic.pickupPool;
     gm.autoRaceControl = &autoPanel;
     gm.ManualControl = &manualPanel;
     gm.tiltContrlBtn = &tiltPanel;
@@ -629,7 +669,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     gm.PlayerHealthBar = &healthBar;
     gm.revive_filler = &reviveFill;
     gm.chunksEnviroments = &road;
-    gm.trafficSpwaner = &traffic;
+    gm.trafficSpwaner = traffic.trafficSpawner;
     gm.trafficCarsLayer = static_cast<int>(LayerMask::of(kLayerTrafficCar).value);
     gm.EngineSource = sound.EngineSource;
     gm.SoundMg = &sound;

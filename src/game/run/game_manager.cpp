@@ -5,6 +5,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/sounds_manager.h"
 #include "game/profile/catalogue.h"
 #include "game/profile/game_stats.h"
@@ -13,10 +14,12 @@
 #include "game/road/traffic_pooling.h"
 #include "game/run/number_format.h"
 #include "game/vehicle/my_player.h"
+#include "game/vehicle/pickups_collision.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
 #include "platform/core/time.h"
+#include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
@@ -59,6 +62,9 @@ GameManager::GameManager() {
     bind("getValue", &GameManager::getValue);
     bind("WaitForEnd", &GameManager::WaitForEnd);
     bind("DisableText", &GameManager::DisableText);
+    bind("BoosterSound", &GameManager::BoosterSound);
+    bind("BoosterFinishFunc", &GameManager::BoosterFinishFunc);
+    bind("ResetImage", &GameManager::ResetImage);
 }
 
 void GameManager::awake() {
@@ -294,8 +300,144 @@ void GameManager::testChallengeTargets() {
     }
 }
 
+float GameManager::boosterGauge() const {
+    return boosterfillimage.at(static_cast<std::size_t>(GameStats::ControlSelection()))->fillAmount();
+}
+
+void GameManager::setBoosterFill(float fill) {
+    for (auto& image : boosterfillimage) image->setFillAmount(fill);
+}
+
 void GameManager::boosterStep() {
-    // The nitro gauge drain and the nitro buttons' pressable state come with the booster.
+    if (isBoosterActive && boosterGauge() >= 0.f) {
+        // The gauge empties in exactly the nitro time: level n drains a third of it in n seconds.
+        // A gauge with no level behind it has nothing to drain slowly.
+        const float dt = Time::deltaTime();
+        const float drain = boosterNum != 0.f ? dt / (boosterNum * -3.f) : (dt > 0.f ? -1.f : 0.f);
+        for (auto& image : boosterfillimage) image->setFillAmount(image->fillAmount() + drain);
+    }
+    const bool pressable = boosterGauge() > 0.f;
+    for (auto& button : fillbtn) button->interactable = pressable;
+}
+
+// --- Traffic hits and health ---
+
+void GameManager::LevelFailedCallBack() {
+    EngineSource->setMute(true);
+    SoundMg->boosterSource->pause();
+    SoundMg->CrashSoundFunc();
+    if (MyPlayer::Instance->speed > 250.f && gameType() != Gametype::freeMode) {
+        ConfirmFailed();
+        isGameOver = true;
+        return;
+    }
+    // The car body is not in view from the cockpit.
+    if (cameraCounter != 0) {
+        stopRoutine(hitBlink_);
+        hitBlink_ = startRoutine(HitBlink());
+    }
+}
+
+Routine GameManager::HitBlink() {
+    carbody->setActive(false);
+    co_await seconds(0.3);
+    carbody->setActive(true);
+    co_await seconds(0.3);
+    carbody->setActive(false);
+    co_await seconds(0.3);
+    carbody->setActive(true);
+    co_await seconds(0.5);
+    MyPlayer::Instance->isHitWithAI = false;
+}
+
+void GameManager::HealthSystem() {
+    const int n = --playerhealthcount;
+    if (n < 0) {
+        ConfirmFailed();
+        SoundMg->audioSource->setMute(false);
+        return;
+    }
+    if (n == 0) {
+        EngineSource->pause();
+        SoundMg->boosterSource->pause();
+        show(ReviveReward_Panel, true);
+        Log::info("Revive offer opened");
+        isplayerrevive = true;
+        Time::setTimeScale(0.0001f);
+        // The offer counts down on real time: the run itself stands still meanwhile.
+        stopReviveCountdown();
+        revive_filler->setFillAmount(0.f);
+        Handle<GameManager> self(this);
+        reviveCountdown_ = revive_filler->tweenFill(1.f, 8.f)
+                               .ease(Ease::Linear)
+                               .realTime()
+                               .onComplete([self] {
+                                   if (GameManager* gm = self.get()) gm->CancelAdForRevive();
+                               });
+    }
+    for (std::size_t i = 0; i < PlayerHealthHeart.size(); ++i)
+        show(PlayerHealthHeart[i], static_cast<int>(i) <= n - 1);
+    show(HitImage, true);
+    invoke("ResetImage", 0.5f);
+}
+
+void GameManager::ResetImage() { show(HitImage, false); }
+
+void GameManager::stopReviveCountdown() {
+    if (reviveCountdown_) gameObject().engine().tweens().kill(reviveCountdown_);
+    reviveCountdown_ = {};
+}
+
+void GameManager::WatchAdToRevive() {
+    isplayerrevive = false;
+    stopReviveCountdown();
+    VorpexAdController::Instance->Option = 8;
+    VorpexAdController::Instance->ShowRewardAd();
+}
+
+void GameManager::CancelAdForRevive() {
+    Time::setTimeScale(1.f);
+    isplayerrevive = false;
+    stopReviveCountdown();
+    ConfirmFailed();
+}
+
+// --- Nitro ---
+
+void GameManager::AddBoosterValue() {
+    boosterValStore = boosterIncrement;
+    setBoosterFill(boosterIncrement / 100.f);
+}
+
+void GameManager::BoosterCallBack() {
+    if (boosterGauge() <= 0.12f || isBoosterActive) return;
+    if (SoundMg) {
+        SoundMg->audioSource->playOneShot(SoundMg->OutClip);
+        invoke("BoosterSound", 0.25f);
+    }
+    EngineSource->setMute(true);
+    MyPlayer::Instance->soundMultipler = 0.5f;
+    isBoosterActive = true;
+    PickUpsCollision::istexture = true;
+    show(boosterParticle.at(static_cast<std::size_t>(GameStats::CurrentCar())), true);
+    // Each pickup adds a third of the gauge and a level; the drain in the frame step matches.
+    invoke("BoosterFinishFunc", boosterNum * (boosterIncrement / 100.f * 3.f));
+    if (boosterValStore > 0.005f) boosterIncrement -= boosterValStore;
+}
+
+void GameManager::BoosterSound() {
+    AudioSource& source = *SoundMg->boosterSource;
+    source.setMute(false);
+    source.playOneShot(SoundMg->Right);
+    source.setVolume(Prefs::current().getFloat("Nos"));
+}
+
+void GameManager::BoosterFinishFunc() {
+    SoundMg->boosterSource->setMute(true);
+    show(boosterParticle.at(static_cast<std::size_t>(GameStats::CurrentCar())), false);
+    EngineSource->setMute(false);
+    if (boosterValStore > 0.005f) boosterNum -= 1.f;
+    isBoosterActive = false;
 }
 
 void GameManager::SideWayScoreFunc() {

@@ -11,6 +11,8 @@
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
+#include "platform/core/routine.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -208,8 +210,14 @@ private:
     void showDashboardCamera();
     void showControls(int scheme);
     void testChallengeTargets();
-    // Booster gauge drain and nitro buttons each frame; filled in with the booster.
+    // Booster gauge drain and nitro buttons each frame.
     void boosterStep();
+    float boosterGauge() const;  // fill of the gauge of the chosen control scheme
+    void setBoosterFill(float fill);
+    void stopReviveCountdown();
+
+    RoutineHandle hitBlink_;
+    TweenHandle reviveCountdown_;
 };
 
 }  // namespace rb::game

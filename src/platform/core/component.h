@@ -1,6 +1,7 @@
 #pragma once
 // Base of every component. The engine calls the lifecycle steps in the order the frame defines;
 // components expose named methods so that delayed calls and messages can reach them by name.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,9 +36,10 @@ public:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
-    virtual void lateUpdate() {}
-    virtual void fixedUpdate() {}
+    // The base steps only note that the component has none, so the frame loops stop calling them.
+    virtual void update() { idleSteps_ |= kIdleUpdate; }
+    virtual void lateUpdate() { idleSteps_ |= kIdleLateUpdate; }
+    virtual void fixedUpdate() { idleSteps_ |= kIdleFixedUpdate; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onTriggerEnter(Collider&) {}
@@ -96,6 +98,8 @@ private:
     bool started_ = false;
     bool startQueued_ = false;
     bool destroyed_ = false;  // onDestroy has run
+    static constexpr std::uint8_t kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+    std::uint8_t idleSteps_ = 0;  // frame steps this component's class does not override
     std::vector<Method> methods_;
     std::vector<RoutineFactory> routineFactories_;
     struct NamedRoutine {

@@ -495,7 +495,8 @@ void Engine::fixedSteps(float scaledDt) {
         const std::size_t n = components_.size();
         for (std::size_t i = 0; i < n; ++i) {
             Component* c = components_[i];
-            if (frameStepsDue(c)) callSafely(*c, [&] { c->fixedUpdate(); });
+            if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleFixedUpdate))
+                callSafely(*c, [&] { c->fixedUpdate(); });
         }
         if (physics_) physics_->step(static_cast<float>(step));
         t.inFixedStep = false;
@@ -514,7 +515,7 @@ void Engine::runUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (frameStepsDue(c)) callSafely(*c, [&] { c->update(); });
+        if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleUpdate)) callSafely(*c, [&] { c->update(); });
     }
 }
 
@@ -522,7 +523,8 @@ void Engine::runLateUpdates() {
     const std::size_t n = components_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = components_[i];
-        if (frameStepsDue(c)) callSafely(*c, [&] { c->lateUpdate(); });
+        if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleLateUpdate))
+            callSafely(*c, [&] { c->lateUpdate(); });
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/sounds_manager.h"
 #include "game/game_fixture.h"
 #include "game/profile/catalogue.h"
@@ -42,6 +43,7 @@ protected:
     }
     ~RunFixture() override {
         GameManager::instance.reset();
+        VorpexAdController::Instance.reset();
         MyPlayer::Instance.reset();
         SoundsManager::instance.reset();
         Splash::_instance.reset();
@@ -120,6 +122,11 @@ private:
         o.addComponent<Image>();
         return &o.addComponent<Button>();
     }
+    Handle<Image> filledImage(Scene& s, const std::string& name, Transform* parent = nullptr) {
+        auto& image = object(s, name, parent).addComponent<Image>();
+        image.filled = true;
+        return &image;
+    }
     Handle<AudioSource> source(Scene& s, const std::string& name, Transform* parent) {
         auto& src = object(s, name, parent).addComponent<AudioSource>();
         src.playOnAwake = false;
@@ -145,9 +152,11 @@ private:
         car->playerBody = &object(s, "body", &carObj.transform());
         car->BodyCar = &object(s, "BodyCar", &car->playerBody->transform());
 
-        // Pools.
+        // Pools: switched off, as the car is, so that only their references take part.
         traffic = &object(s, "Traffic").addComponent<Kesh_TrafficPooling>();
         pickups = &object(s, "PickUps").addComponent<PickUpPooling>();
+        traffic->setEnabled(false);
+        pickups->setEnabled(false);
 
         GameObject& gmObj = object(s, "GameManager");
         gm = &gmObj.addComponent<GameManager>();
@@ -236,7 +245,26 @@ private:
         g.Manual_btn = chooser(s, "Manual_btn");
         g.tilt_Btn = chooser(s, "tilt_Btn");
 
-        g.PlayerHealthBar = &object(s, "PlayerHealthBar");
+        GameObject& healthBar = object(s, "PlayerHealthBar");
+        g.PlayerHealthBar = &healthBar;
+        for (int i = 0; i < 3; ++i)
+            g.PlayerHealthHeart.push_back(&object(s, "Heart" + std::to_string(i), &healthBar.transform()));
+        g.revive_filler = filledImage(s, "revive_filler", &g.ReviveReward_Panel->transform());
+        // Gauge and nitro button of each control scheme; the gauges start empty.
+        for (int i = 0; i < 3; ++i) {
+            g.boosterfillimage.push_back(filledImage(s, "boosterfillimage" + std::to_string(i)));
+            g.boosterfillimage.back()->setFillAmount(0.f);
+            GameObject& nitro = object(s, "fillbtn" + std::to_string(i));
+            nitro.addComponent<Image>();
+            g.fillbtn.push_back(&nitro.addComponent<Button>());
+        }
+        for (int i = 0; i < 3; ++i) {
+            g.boosterParticle.push_back(panel("boosterParticle" + std::to_string(i)));
+            g.GearNitro.push_back(panel("GearNitro" + std::to_string(i)));
+        }
+        sounds->crashSound = AudioClip::silence("crashSound", 0.5f);
+        sounds->OutClip = AudioClip::silence("OutClip", 0.5f);
+        sounds->Right = AudioClip::silence("Right", 0.5f);
         g.chunksEnviroments = &object(s, "chunksEnviroments");
         g.trafficSpwaner = &object(s, "trafficSpwaner");
         g.EngineSource = sounds->EngineSource;

@@ -1,0 +1,1 @@
+#include "game/road/pickup_obj.h"

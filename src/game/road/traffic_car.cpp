@@ -1,0 +1,185 @@
+#include "game/road/traffic_car.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include <glm/glm.hpp>
+
+#include "game/audio/sounds_manager.h"
+#include "game/profile/splash.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/my_player.h"
+#include "platform/core/scene.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/collision.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
+
+namespace rb::game {
+
+namespace {
+
+float clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
+
+// Normalised linear blend along the shorter arc.
+glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
+    if (glm::dot(a, b) < 0.f) b = -b;
+    return glm::normalize(a + (b - a) * clamp01(t));
+}
+
+// Spherical blend of vectors: the direction turns along the great circle, the length blends
+// linearly; a zero end point makes it a plain linear blend.
+glm::vec3 slerp(const glm::vec3& a, const glm::vec3& b, float t) {
+    t = clamp01(t);
+    const float la = glm::length(a), lb = glm::length(b);
+    if (la < 1e-6f || lb < 1e-6f) return a + (b - a) * t;
+    const glm::vec3 da = a / la, db = b / lb;
+    const float cosAngle = std::clamp(glm::dot(da, db), -1.f, 1.f);
+    glm::vec3 dir;
+    if (cosAngle > 0.9999f) {
+        dir = glm::normalize(da + (db - da) * t);
+    } else {
+        glm::vec3 ortho = db - da * cosAngle;
+        if (glm::length(ortho) < 1e-6f) {
+            // Opposite directions: turn through the side rather than through up or down, which
+            // the frozen height of a traffic car would swallow, leaving it stuck in reverse.
+            ortho = glm::cross(glm::vec3(0.f, 1.f, 0.f), da);
+            if (glm::length(ortho) < 1e-6f) ortho = glm::cross(da, glm::vec3(1.f, 0.f, 0.f));
+        }
+        ortho = glm::normalize(ortho);
+        const float angle = std::acos(cosAngle) * t;
+        dir = da * std::cos(angle) + ortho * std::sin(angle);
+    }
+    return dir * (la + (lb - la) * t);
+}
+
+void setLayerTree(GameObject& obj, int layer) {
+    obj.setLayer(layer);
+    for (Transform* child : obj.transform().children()) setLayerTree(child->gameObject(), layer);
+}
+
+}  // namespace
+
+Kesh_TrafficCar::Kesh_TrafficCar() {
+    bind("OnReAligned", &Kesh_TrafficCar::OnReAligned);
+    bind("ResetHit", &Kesh_TrafficCar::ResetHit);
+    bind("ResetValue", &Kesh_TrafficCar::ResetValue);
+    bindRoutine("BlincAnim", &Kesh_TrafficCar::BlincAnim);
+}
+
+void Kesh_TrafficCar::awake() {
+    if (!rigid) rigid = gameObject().getComponent<Rigidbody>();
+    Rigidbody& body = *rigid;
+    body.setDrag(1.f);
+    body.setAngularDrag(0.5f);
+    body.setMaxAngularVelocity(2.5f);
+    body.setConstraints(Constraints::FreezePositionY | Constraints::FreezeRotationX |
+                        Constraints::FreezeRotationZ);
+
+    if (!bodyCollider) bodyCollider = gameObject().getComponentInChildren<BoxCollider>();
+    buildTriggerVolume();
+
+    // Lamps on a dozen cars would cost more than they show: they stay as cheap as a light can be.
+    for (Light* light : gameObject().getComponentsInChildren<Light>(true)) {
+        light->renderMode = LightRenderMode::ForceVertex;
+        light->cullingMask = 0;
+    }
+}
+
+void Kesh_TrafficCar::buildTriggerVolume() {
+    BoxCollider& box = *bodyCollider;
+    const Transform& boxT = box.transform();
+    GameObject& volume = gameObject().scene().createObject("TriggerVolume");
+    Transform& t = volume.transform();
+    t.setPosition(boxT.transformPoint(box.center()));
+    t.setRotation(boxT.rotation());
+    Transform* holder = transform().childCount() > 0 ? &transform().child(0) : &transform();
+    t.setParent(holder, true);
+    t.setLocalScale(glm::vec3(1.f));
+
+    const int carLayer = LayerMask{static_cast<std::uint32_t>(GameManager::instance->trafficCarsLayer)}.firstLayer();
+    if (carLayer >= 0) setLayerTree(gameObject(), carLayer);
+    const int volumeLayer = PhysicsWorld::layerFromName("TrafficCarVolume");
+    if (volumeLayer >= 0) volume.setLayer(volumeLayer);
+
+    BoxCollider& trigger = volume.addComponent<BoxCollider>(box.size(), box.center());
+    trigger.setIsTrigger(true);
+    triggerCollider = trigger;
+}
+
+void Kesh_TrafficCar::update() {
+    wheelRotation += desiredSpeed * 20.f * Time::deltaTime();
+    const glm::quat spin = Transform::euler({wheelRotation, 0.f, 0.f});
+    for (const Handle<GameObject>& wheel : wheelModels) wheel->transform().setLocalRotation(spin);
+}
+
+void Kesh_TrafficCar::fixedUpdate() {
+    const float dt = Time::deltaTime();
+    desiredSpeed = kCruiseSpeed;
+    Rigidbody& body = *rigid;
+    // Oncoming cars keep the heading they were placed with.
+    if (!immobilized && Splash::Instance().mode != Splash::Mode::TwoWay)
+        body.setRotation(nlerp(body.rotation(), steeringAngle, 5.f * dt));
+    const glm::vec3 forward = body.rotation() * glm::vec3(0.f, 0.f, 1.f);
+    body.setVelocity(slerp(body.velocity(), forward * desiredSpeed, 7.f * dt));
+    body.setAngularVelocity(slerp(body.angularVelocity(), glm::vec3(0.f), 15.f * dt));
+}
+
+void Kesh_TrafficCar::onCollisionEnter(const Collision& collision) {
+    GameManager& gm = *GameManager::instance;
+    if (gm.isGameComplete) return;
+    // A car placed into another one, or into a rail, leaves the road.
+    if (spawnProtection == 0.f) gameObject().setActive(false);
+    if (collision.gameObject && collision.gameObject->compareTag("Wall")) gameObject().setActive(false);
+    immobilized = true;
+    if (collision.gameObject && collision.gameObject->compareTag("Player") && !gm.isAIAnimRun &&
+        !gm.isBoosterActive) {
+        const float s = MyPlayer::Instance->speed;
+        if (s > kNearMissBlockSpeed && !isoneTimeHit) isoneTimeHit = true;
+        if (s <= kRemoveSpeed) gameObject().setActive(false);
+    }
+    cancelInvoke("ResetHit");
+    invoke("ResetHit", 1.75f);
+}
+
+void Kesh_TrafficCar::onTriggerEnter(Collider& other) {
+    if (!other.gameObject().compareTag("body")) return;
+    GameManager& gm = *GameManager::instance;
+    if (gm.isAIAnimRun || isoneTimeHit || MyPlayer::Instance->isHitWithAI) return;
+    if (SoundsManager::instance) SoundsManager::instance->PassCarSoundFunc();
+    gm.SideWayScoreFunc();
+    isoneTimeHit = true;
+    invoke("ResetHit", 0.25f);
+}
+
+void Kesh_TrafficCar::OnReAligned() {
+    immobilized = false;
+    spawnProtection = 0.f;
+    rigid->setVelocity(glm::vec3(0.f));
+    rigid->setAngularVelocity(glm::vec3(0.f));
+    AnimObj->setActive(true);
+    AIcollider->setActive(true);
+    invoke("ResetValue", 0.2f);
+}
+
+void Kesh_TrafficCar::ResetHit() { isoneTimeHit = false; }
+
+void Kesh_TrafficCar::ResetValue() { spawnProtection = 1.f; }
+
+Routine Kesh_TrafficCar::BlincAnim() {
+    AIcollider->setActive(false);
+    co_await seconds(0.3);
+    AnimObj->setActive(false);
+    co_await seconds(0.15);
+    AnimObj->setActive(true);
+    co_await seconds(0.15);
+    AnimObj->setActive(false);
+    co_await seconds(1.75);
+    AIcollider->setActive(true);
+}
+
+}  // namespace rb::game

@@ -1,0 +1,32 @@
+#pragma once
+// Sparks where the player's car scrapes along this object (a rail, a traffic car's side).
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/engine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+
+namespace rb {
+struct Collision;
+}
+
+namespace rb::game {
+
+class sidewayCollision : public Component {
+public:
+    std::vector<Template> hitParticle;  // [0] is the spark effect
+    Handle<GameObject> player;          // the sparks ride along with it
+    Handle<GameObject> obj;             // the spark effect made last
+
+    static constexpr float kSparkLife = 0.35f;
+    static constexpr float kHitFlagTime = 0.5f;
+
+    sidewayCollision();
+
+    void onCollisionEnter(const Collision& collision) override;
+    // Delayed call: the scrape is over for the run controller.
+    void HitFunc();
+};
+
+}  // namespace rb::game

@@ -1,0 +1,197 @@
+#include "scenes/gameplay_parts.h"
+
+#include <string>
+
+#include "game/road/ai_hit_effect.h"
+#include "game/road/pickup_obj.h"
+#include "game/road/pickup_pooling.h"
+#include "game/road/traffic_car.h"
+#include "game/road/traffic_pooling.h"
+#include "game/vehicle/sideway_collision.h"
+#include "platform/core/engine.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
+#include "scenes/layers.h"
+
+namespace rb::scenes {
+namespace {
+
+using namespace rb::game;
+
+struct Kind {
+    const char* name;
+    glm::vec3 size;  // width, height, length of the visible car
+    glm::vec4 paint;
+};
+
+// The tuning names the four kinds; their shapes live here.
+Kind kindOf(const std::string& name) {
+    if (name == "van") return {"van", {2.2f, 2.2f, 5.2f}, {0.92f, 0.92f, 0.9f, 1.f}};
+    if (name == "truck") return {"truck", {2.5f, 3.2f, 9.f}, {0.2f, 0.45f, 0.3f, 1.f}};
+    if (name == "bus") return {"bus", {2.6f, 3.3f, 11.f}, {0.95f, 0.7f, 0.1f, 1.f}};
+    return {"car", {2.f, 1.5f, 4.4f}, {0.3f, 0.3f, 0.8f, 1.f}};
+}
+
+// Half the width of the near-miss volume: a pass in the next lane (3.5 to the side) just reaches it,
+// a car two lanes away does not.
+constexpr float kNearMissHalfWidth = 2.9f;
+
+GameObject& meshChild(Scene& s, const std::string& name, Transform& parent, const glm::vec3& pos, const glm::vec3& scale,
+                      const std::string& mesh, std::shared_ptr<Material> mat) {
+    GameObject& o = s.createObject(name, &parent);
+    o.transform().setLocalPosition(pos);
+    o.transform().setLocalScale(scale);
+    auto& r = o.addComponent<MeshRenderer>();
+    r.mesh = mesh;
+    r.materials.push_back(std::move(mat));
+    return o;
+}
+
+std::shared_ptr<AnimatorController> hitController(float length) {
+    // Flip: up and over onto the roof; crash: a skid with a spin. Both hold their last pose until
+    // the hit reset switches the car off.
+    auto flip = AnimationClip::create("flip");
+    flip->keyPosition("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyPosition("AnimObj", 0.35f, {0.f, 2.5f, length * 0.3f})
+        .keyPosition("AnimObj", 0.75f, {0.f, 0.3f, length * 0.6f});
+    flip->keyRotation("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyRotation("AnimObj", 0.75f, {0.f, 0.f, 180.f});
+    auto crash = AnimationClip::create("crash");
+    crash->keyPosition("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyPosition("AnimObj", 0.75f, {1.5f, 0.f, length * 0.5f});
+    crash->keyRotation("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyRotation("AnimObj", 0.75f, {0.f, 75.f, 8.f});
+    auto ctrl = AnimatorController::create();
+    ctrl->addState("Idle", nullptr).addState("Flip", flip).addState("Crash", crash);
+    ctrl->addTransition("Is2ndFlip", true, "Flip").addTransition("IsColide", true, "Crash");
+    ctrl->addTransition("Is2ndFlip", false, "Idle", "Flip").addTransition("IsColide", false, "Idle", "Crash");
+    return ctrl;
+}
+
+Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer) {
+    auto paint = Material::create(std::string(kind.name) + "_paint", kind.paint);
+    auto glass = Material::create("traffic_glass", {0.15f, 0.2f, 0.25f, 1.f});
+    auto tyre = Material::create("traffic_tyre", {0.08f, 0.08f, 0.08f, 1.f});
+    auto tail = Material::create("traffic_tail", {0.7f, 0.05f, 0.05f, 1.f});
+    auto controller = hitController(kind.size.z);
+    Handle<GameObject> sparksParent(&player);
+    return [=](Scene& s, Transform* parent) -> GameObject& {
+        const glm::vec3 size = kind.size;
+        GameObject& root = s.createObject(std::string("Traffic_") + kind.name, parent);
+        auto& rb = root.addComponent<Rigidbody>();
+        rb.setMass(900.f + 400.f * size.z / 4.4f);
+        rb.setUseGravity(false);
+        auto& car = root.addComponent<Kesh_TrafficCar>();
+
+        GameObject& model = s.createObject("Model", &root.transform());
+        // The body box sits on a narrowed object so that its size values (which the near-miss
+        // volume copies at scale 1) are wider and longer than the car itself.
+        const glm::vec3 volume{2.f * kNearMissHalfWidth, size.y, size.z + 2.f};
+        GameObject& bodyBox = s.createObject("AIcollider", &model.transform());
+        bodyBox.transform().setLocalPosition({0.f, size.y / 2, 0.f});
+        bodyBox.transform().setLocalScale({size.x / volume.x, 1.f, size.z / volume.z});
+        auto& body = bodyBox.addComponent<BoxCollider>();
+        body.setSize(volume);
+        car.bodyCollider = &body;
+        car.AIcollider = &bodyBox;
+
+        GameObject& hitObj = s.createObject("HitEffect", &model.transform());
+        auto& hitBox = hitObj.addComponent<BoxCollider>();
+        hitBox.setCenter({0.f, size.y / 2, 0.f});
+        hitBox.setSize({size.x + 0.3f, size.y, size.z + 0.4f});
+        hitBox.setIsTrigger(true);
+        hitObj.addComponent<Animator>().setController(controller);
+        hitObj.addComponent<AIHitEffect>();
+
+        GameObject& anim = meshChild(s, "AnimObj", hitObj.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f),
+                                     std::string("traffic_") + kind.name, paint);
+        car.AnimObj = &anim;
+        meshChild(s, "Windows", anim.transform(), {0.f, size.y * 0.75f, size.z * 0.1f},
+                  {size.x * 0.9f, size.y * 0.3f, size.z * 0.45f}, "glass_box", glass);
+        for (float x : {-size.x / 2 + 0.2f, size.x / 2 - 0.2f})
+            for (float z : {-size.z / 2 + 0.9f, size.z / 2 - 0.9f})
+                car.wheelModels.push_back(
+                    &meshChild(s, "Wheel", anim.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyre));
+        for (float x : {-size.x / 2 + 0.3f, size.x / 2 - 0.3f}) {
+            GameObject& lamp = meshChild(s, "TailLight", anim.transform(), {x, 0.8f, -size.z / 2}, {0.3f, 0.15f, 0.05f},
+                                         "light_strip", tail);
+            auto& l = lamp.addComponent<Light>();
+            l.type = LightType::Point;
+            l.color = {1.f, 0.1f, 0.05f, 1.f};
+            l.range = 4.f;
+        }
+
+        // Scraping along a traffic car throws sparks at the player's car.
+        auto& side = root.addComponent<sidewayCollision>();
+        side.player = sparksParent;
+        side.hitParticle.push_back([](Scene& sc, Transform* p) -> GameObject& {
+            GameObject& spark = sc.createObject("Sparks", p);
+            auto& fx = spark.addComponent<Particles>();
+            fx.loop = false;
+            fx.duration = 0.3f;
+            fx.color = {1.f, 0.8f, 0.3f, 1.f};
+            return spark;
+        });
+        (void)trafficLayer;
+        return root;
+    };
+}
+
+Template pickupGroup(const PickupGroup& g) {
+    const bool coins = g.kind == "coins";
+    auto mat = coins ? Material::create("coin", {1.f, 0.8f, 0.1f, 1.f}) : Material::create("nitro_can", {0.2f, 0.6f, 1.f, 1.f});
+    if (!coins) {
+        mat->emissionColor = {0.2f, 0.5f, 1.f, 1.f};
+        mat->enableKeyword("_EMISSION");
+    }
+    return [=](Scene& s, Transform* parent) -> GameObject& {
+        GameObject& root = s.createObject(coins ? "CoinGroup" : "BoosterGroup", parent);
+        root.addComponent<PickUp_Obj>();
+        // Far behind the start, so the first sweep of the pool places every group.
+        root.transform().setLocalPosition({0.f, 0.f, -1000.f});
+        for (int i = 0; i < g.pickups; ++i) {
+            GameObject& p = meshChild(s, coins ? "Coin" : "Booster", root.transform(), {0.f, 1.f, g.spacing * i},
+                                      coins ? glm::vec3(0.9f, 0.9f, 0.15f) : glm::vec3(0.8f, 1.2f, 0.8f),
+                                      coins ? "coin" : "nitro_can", mat);
+            p.setTag(coins ? "Coin" : "Booster");
+            auto& c = p.addComponent<BoxCollider>();
+            c.setSize({1.6f / 0.9f, 1.6f / 0.9f, 1.6f / 0.15f});  // a generous grab box around the small coin
+            if (!coins) c.setSize({2.f / 0.8f, 2.f / 1.2f, 2.f / 0.8f});
+            c.setIsTrigger(true);
+            p.setLayer(kLayerPickUp);
+        }
+        return root;
+    };
+}
+
+}  // namespace
+
+TrafficParts buildTrafficAndPickups(Scene& s, GameData& data, GameObject& playerBody) {
+    TrafficParts parts;
+    GameObject& lanes = s.createObject("Lanes");
+    std::vector<Handle<GameObject>> lines;
+    for (std::size_t i = 0; i < data.tuning.pools.lanes.size(); ++i) {
+        GameObject& l = s.createObject("Lane_" + std::to_string(i), &lanes.transform());
+        l.transform().setLocalPosition({data.tuning.pools.lanes[i], 0.f, 0.f});
+        lines.push_back(&l);
+    }
+
+    GameObject& traffic = s.createObject("trafficSpwaner");
+    auto& pool = traffic.addComponent<Kesh_TrafficPooling>();
+    pool.lines = lines;
+    for (const TrafficTemplate& t : data.tuning.pools.traffic)
+        pool.trafficCars.push_back({trafficTemplate(kindOf(t.name), playerBody, kLayerTrafficCar), t.count});
+
+    GameObject& pickups = s.createObject("PickUps");
+    auto& pickPool = pickups.addComponent<PickUpPooling>();
+    pickPool.lines = lines;
+    for (const PickupGroup& g : data.tuning.pools.pickups) pickPool.Pick.push_back({pickupGroup(g), g.count});
+
+    parts.trafficSpawner = &traffic;
+    parts.trafficPool = &pool;
+    parts.pickupPool = &pickPool;
+    return parts;
+}
+
+}  // namespace rb::scenes
