@@ -79,8 +79,11 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
     return [=](Scene& s, Transform* parent) -> GameObject& {
         const glm::vec3 size = kind.size;
         GameObject& root = s.createObject(std::string("Traffic_") + kind.name, parent);
+        // Far behind the start, so the first fill places every car.
+        root.transform().setLocalPosition({0.f, 0.f, -1000.f});
         auto& rb = root.addComponent<Rigidbody>();
-        rb.setMass(900.f + 400.f * size.z / 4.4f);
+        // Light against the player's car (1200): a slow hit's shove and spin must show.
+        rb.setMass(40.f * size.z / 4.4f);
         rb.setUseGravity(false);
         auto& car = root.addComponent<Kesh_TrafficCar>();
 
