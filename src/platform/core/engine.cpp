@@ -280,6 +280,13 @@ void Engine::releaseComponent(Component& c) {
     cancelInvokes(c, {}, true);
     stopRoutinesOf(c);
     tweens_.killTarget(c.id());
+    for (auto& list : stepLists_) {
+        auto it = std::find(list.begin(), list.end(), &c);
+        if (it != list.end()) {
+            *it = nullptr;
+            stepListsDirty_ = true;
+        }
+    }
     if (c.engineIndex_ < components_.size() && components_[c.engineIndex_] == &c) {
         components_[c.engineIndex_] = nullptr;
         componentsDirty_ = true;
@@ -364,6 +371,7 @@ void Engine::flushBatch() {
 void Engine::componentAttached(Component& c) {
     c.engineIndex_ = components_.size();
     components_.push_back(&c);
+    for (auto& list : stepLists_) list.push_back(&c);
     if (c.gameObject_->activeInHierarchy_) requestActivation(c);
 }
 
@@ -492,12 +500,7 @@ void Engine::fixedSteps(float scaledDt) {
         fixedAccumulator_ -= step;
         ++steps;
         t.inFixedStep = true;
-        const std::size_t n = components_.size();
-        for (std::size_t i = 0; i < n; ++i) {
-            Component* c = components_[i];
-            if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleFixedUpdate))
-                callSafely(*c, [&] { c->fixedUpdate(); });
-        }
+        runStepList(kFixedUpdateList, Component::kIdleFixedUpdate, [](Component& c) { c.fixedUpdate(); });
         if (physics_) physics_->step(static_cast<float>(step));
         t.inFixedStep = false;
     }
@@ -511,24 +514,35 @@ void Engine::fixedSteps(float scaledDt) {
 // with idle components was that cache miss).
 bool Engine::frameStepsDue(const Component* c) { return c && c->started_ && c->enableDelivered_ && !c->destroyed_; }
 
-void Engine::runUpdates() {
-    const std::size_t n = components_.size();
+template <class Call>
+void Engine::runStepList(StepList which, std::uint8_t idleBit, Call&& call) {
+    std::vector<Component*>& list = stepLists_[which];
+    const std::size_t n = list.size();  // components made during the loop wait for the next frame
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleUpdate)) callSafely(*c, [&] { c->update(); });
+        Component* c = list[i];
+        if (!c) continue;
+        if (c->idleSteps_ & idleBit) {
+            list[i] = nullptr;
+            stepListsDirty_ = true;
+            continue;
+        }
+        if (frameStepsDue(c)) callSafely(*c, [&] { call(*c); });
     }
+}
+
+void Engine::runUpdates() {
+    runStepList(kUpdateList, Component::kIdleUpdate, [](Component& c) { c.update(); });
 }
 
 void Engine::runLateUpdates() {
-    const std::size_t n = components_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Component* c = components_[i];
-        if (frameStepsDue(c) && !(c->idleSteps_ & Component::kIdleLateUpdate))
-            callSafely(*c, [&] { c->lateUpdate(); });
-    }
+    runStepList(kLateUpdateList, Component::kIdleLateUpdate, [](Component& c) { c.lateUpdate(); });
 }
 
 void Engine::compactComponents() {
+    if (stepListsDirty_) {
+        stepListsDirty_ = false;
+        for (auto& list : stepLists_) std::erase(list, nullptr);
+    }
     if (!componentsDirty_) return;
     componentsDirty_ = false;
     std::size_t out = 0;

@@ -192,6 +192,14 @@ private:
 
     std::vector<Component*> components_;  // creation order; null where destroyed
     bool componentsDirty_ = false;
+    // Per frame step, the components that may still have one: a component drops out of a list
+    // the first time its class turns out not to override that step, so the frame loops do not
+    // walk the many components (renderers, colliders, texts) that never do anything per frame.
+    enum StepList { kUpdateList, kLateUpdateList, kFixedUpdateList, kStepListCount };
+    std::vector<Component*> stepLists_[kStepListCount];
+    bool stepListsDirty_ = false;
+    template <class Call>
+    void runStepList(StepList which, std::uint8_t idleBit, Call&& call);
     std::vector<ObjectId> startQueue_;  // components waiting for their start step
     std::vector<ObjectId> batchQueue_;  // components whose activation waits for the batch to close
     int batchDepth_ = 0;
