@@ -10,6 +10,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/recorder.h"
 
 namespace rb {
 namespace {
@@ -18,29 +19,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
-using Journal = std::vector<std::string>;
-
-// Appends "<label>.<step>" for every step it receives; frame steps only when asked, so that
-// lifecycle sequences stay readable.
-class Recorder : public Component {
-public:
-    Recorder(Journal& journal, std::string label, bool frames = false)
-        : journal_(&journal), label_(std::move(label)), frames_(frames) {}
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
-    void start() override { note("start"); }
-    void update() override { if (frames_) note("update"); }
-    void lateUpdate() override { if (frames_) note("lateUpdate"); }
-    void fixedUpdate() override { if (frames_) note("fixedUpdate"); }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
-
-private:
-    void note(const char* step) { journal_->push_back(label_ + "." + step); }
-    Journal* journal_;
-    std::string label_;
-    bool frames_;
-};
+using test::Journal;
+using test::Recorder;
 
 bool before(const Journal& j, const std::string& a, const std::string& b) {
     auto ia = std::find(j.begin(), j.end(), a), ib = std::find(j.begin(), j.end(), b);

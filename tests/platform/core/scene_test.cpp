@@ -10,27 +10,18 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/recorder.h"
 
 namespace rb {
 namespace {
 
 using ::testing::ElementsAre;
-using Journal = std::vector<std::string>;
+using test::Journal;
 
-class Recorder : public Component {
+// Scene objects record their update too: the tests follow them across loads.
+class Recorder : public test::Recorder {
 public:
-    Recorder(Journal& journal, std::string label) : journal_(&journal), label_(std::move(label)) {}
-    void awake() override { note("awake"); }
-    void onEnable() override { note("onEnable"); }
-    void start() override { note("start"); }
-    void update() override { note("update"); }
-    void onDisable() override { note("onDisable"); }
-    void onDestroy() override { note("onDestroy"); }
-
-private:
-    void note(const char* step) { journal_->push_back(label_ + "." + step); }
-    Journal* journal_;
-    std::string label_;
+    Recorder(Journal& journal, std::string label) : test::Recorder(journal, std::move(label), Frames::UpdateOnly) {}
 };
 
 // Three scenes, each holding one recorded object named after it.
