@@ -25,6 +25,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/window.h"
 #include "platform/services/device.h"
+#include "platform/services/link.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/screen.h"
 #include "scenes/layers.h"
@@ -191,6 +192,7 @@ int run(int argc, char** argv) {
         window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
         if (!window) Log::warning("No window (" + why + "); running headless");
     }
+    LinkOpener::setHeadless(!window);
     if (window)
         Screen::setSize(window->width(), window->height());
     else

@@ -174,7 +174,12 @@ void Autoplay::steer() {
 void Autoplay::observe() {
     if (stage_ != Stage::Driving && stage_ != Stage::Briefing) return;
     GameManager* gm = GameManager::instance.get();
-    if (!gm) return;
+    if (!gm) {
+        // The run's scene is gone (the player left through a menu): the report is what was seen.
+        if (engine_.activeScene().name() != scenes::kGameplayScene) stage_ = Stage::Done;
+        return;
+    }
+    seen_ = {gm->distance, gm->NearToMiss, gm->playerhealthcount, gm->hitAward, gm->levelReward};
     if (MyPlayer* p = MyPlayer::Instance.get()) {
         maxSpeed_ = std::max(maxSpeed_, p->speed);
         if (p->isHitWithAI && !wasHit_) ++hits_;  // each hit starts a slowdown
@@ -198,7 +203,6 @@ void Autoplay::observe() {
 
 std::string Autoplay::summary(long long frames) const {
     nlohmann::ordered_json j;
-    const GameManager* gm = GameManager::instance.get();
     const char* gametypes[] = {"infinite", "Mission", "Challenge", "freeMode"};
     const char* modes[] = {"OneWay", "TwoWay", "TimeAttack", "Bomb"};
     const Splash* splash = Splash::_instance.get();
@@ -206,16 +210,16 @@ std::string Autoplay::summary(long long frames) const {
     j["gametype"] = splash ? gametypes[static_cast<int>(splash->gametype)] : "";
     j["mode"] = splash ? modes[static_cast<int>(splash->mode)] : "";
     j["outcome"] = outcome_;
-    const float km = distanceAtEnd_ ? *distanceAtEnd_ : (gm ? gm->distance : 0.f);
+    const float km = distanceAtEnd_ ? *distanceAtEnd_ : seen_.distance;
     j["distance_km"] = std::round(km * 1000.0) / 1000.0;
-    j["near_misses"] = gm ? gm->NearToMiss : 0;
+    j["near_misses"] = seen_.nearMisses;
     j["hits"] = hits_;
-    j["hearts_left"] = gm ? gm->playerhealthcount : 0;
+    j["hearts_left"] = seen_.hearts;
     j["revives"] = 0;
     j["nitro_pickups"] = nitroPickups_;
     j["nitro_uses"] = nitroUses_;
-    j["hit_award"] = gm ? gm->hitAward : 0;
-    j["level_reward"] = gm ? gm->levelReward : 0;
+    j["hit_award"] = seen_.hitAward;
+    j["level_reward"] = seen_.levelReward;
     j["time_bonus"] = 0;
     j["coins_paid"] = 0;
     j["coins_before"] = coinsRead_ ? coinsBefore_ : game::GameStats::CoinCount();

@@ -56,6 +56,11 @@ private:
     int hits_ = 0, nitroPickups_ = 0, nitroUses_ = 0;
     bool wasHit_ = false, wasBoosting_ = false;
     float lastGauge_ = 0.f;
+    // The run controller's counters as last seen: the report outlives the run's scene.
+    struct Seen {
+        float distance = 0.f;
+        int nearMisses = 0, hearts = 0, hitAward = 0, levelReward = 0;
+    } seen_;
 };
 
 }  // namespace rb::app

@@ -10,7 +10,10 @@
 #include "game/road/runner_chunk.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
+#include "game/run/cutscene_time.h"
 #include "game/run/level_description_script.h"
+#include "game/run/pause_pannel_script.h"
+#include "game/run/resume_countdown.h"
 #include "game/run/tutorial_manager.h"
 #include "game/vehicle/camera_control.h"
 #include "game/vehicle/camera_follow2.h"
@@ -510,6 +513,8 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         gm.fillbtn.push_back(&nitro);
         gm.boosterfillimage.push_back(&fillImg);
     }
+    ui.button("PasueBtnClick", allBtns.transform(), {{0.f, 1.f}, {150.f, 150.f}, {110.f, -110.f}}, "II",
+              [g] { g->PasueBtnClick(); });
     ui.button("ChangeCamera", allBtns.transform(), {{1.f, 1.f}, {150.f, 150.f}, {-110.f, -110.f}}, "CAM",
               [g] { g->ChangeCamera(); });
 
@@ -560,6 +565,15 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     GameObject& failPanel = titled("lvlFailPanel", "LEVEL FAILED");
     GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE");
     GameObject& pausePanel = titled("PausePanel", "PAUSED");
+    pausePanel.addComponent<PausePannelScript>();
+    Transform& PP = pausePanel.transform();
+    ui.button("ResumeBtn", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {0.f, 150.f}}, "RESUME", [g] { g->ResumeBtn(); });
+    ui.button("ReStartCallBack", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {-460.f, 150.f}}, "RESTART", [g] { g->ReStartCallBack(); });
+    ui.button("MainMenuClick", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {460.f, 150.f}}, "MENU", [g] { g->MainMenuClick(); });
+    ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {360.f, 100.f}, {220.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
+    ui.button("OtherGame1", PP, {{0.5f, 0.f}, {300.f, 200.f}, {-340.f, 200.f}}, "", [g] { g->OtherGame1(); });
+    ui.button("OtherGame2", PP, {{0.5f, 0.f}, {300.f, 200.f}, {0.f, 200.f}}, "", [g] { g->OtherGame2(); });
+    ui.button("OtherGame3", PP, {{0.5f, 0.f}, {300.f, 200.f}, {340.f, 200.f}}, "", [g] { g->OtherGame3(); });
     Button* choosers[3];
     const char* schemeLabels[] = {"AUTO", "BUTTONS", "TILT"};
     for (int i = 0; i < 3; ++i)
@@ -577,7 +591,9 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     ui.button("CancelAdForRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {260.f, 220.f}}, "NO THANKS",
               [g] { g->CancelAdForRevive(); });
     GameObject& resume = ui.fill("ResumeCounter", C, false);
-    ui.text("Count", resume.transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {0.f, 0.f}}, "3", 200, yellow);
+    Text& count = ui.text("Count", resume.transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {0.f, 0.f}}, "3", 200, yellow);
+    resume.addComponent<CutsceneTime>();
+    resume.addComponent<ResumeCountdown>().countText = &count;
 
     // The briefing.
     GameObject& brief = ui.panel("levelDescription", C);
@@ -677,6 +693,9 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     gm.playerhealthcount = data.tuning.run.hearts;
     gm.boosterIncrement = data.tuning.run.boosterIncrement;
     gm.boosterNum = data.tuning.run.boosterNum;
+    gm.privacyPolicyUrl = data.settings.links.privacyPage;
+    for (std::size_t i = 0; i < data.settings.links.otherGames.size() && i < 3; ++i)
+        gm.otherGameUrls.push_back(data.settings.links.otherGames[i].link);
     (void)spawner;
     (void)yellow;
 }

@@ -21,6 +21,7 @@
 #include "platform/core/time.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/services/link.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -55,6 +56,27 @@ void markChooser(const Handle<Button>& chooser, bool selected) {
     image->color = selected ? kSelectedTint : kWhite;
 }
 
+// The boot object keeps one first-pause and one first-return flag per game type for the launch.
+bool& firstPauseFlag(Splash& boot, Gametype type) {
+    switch (type) {
+        case Gametype::Mission: return boot.CareerPause;
+        case Gametype::Challenge: return boot.ChallengePause;
+        case Gametype::infinite: return boot.EndlessPause;
+        case Gametype::freeMode: break;
+    }
+    return boot.FreePause;
+}
+
+bool& firstReturnFlag(Splash& boot, Gametype type) {
+    switch (type) {
+        case Gametype::Mission: return boot.CareerHome;
+        case Gametype::Challenge: return boot.ChallengeHome;
+        case Gametype::infinite: return boot.EndlessHome;
+        case Gametype::freeMode: break;
+    }
+    return boot.FreeHome;
+}
+
 }  // namespace
 
 GameManager::GameManager() {
@@ -65,6 +87,9 @@ GameManager::GameManager() {
     bind("BoosterSound", &GameManager::BoosterSound);
     bind("BoosterFinishFunc", &GameManager::BoosterFinishFunc);
     bind("ResetImage", &GameManager::ResetImage);
+    bind("ReStartScene", &GameManager::ReStartScene);
+    bind("GoToMainMenu", &GameManager::GoToMainMenu);
+    bindRoutine("FirstPauseButtonAd", &GameManager::FirstPauseButtonAd);
 }
 
 void GameManager::awake() {
@@ -521,5 +546,90 @@ void GameManager::LvlDesSkipCallback() {
     invoke("getValue", 0.05f);
     isGamePlayStart = true;
 }
+
+// --- Pause, restart and leaving the run ---
+
+void GameManager::PasueBtnClick() {
+    bool& firstPause = firstPauseFlag(Splash::Instance(), gameType());
+    if (!firstPause) {
+        startRoutine("FirstPauseButtonAd");
+        firstPause = true;
+        return;
+    }
+    show(PausePanel, true);
+    isGamePlayStart = false;
+    SoundMg->boosterSource->pause();
+    isGamePause = true;
+    // Not quite 0, so that whatever still eases on the game clock creeps rather than freezes.
+    Time::setTimeScale(0.0001f);
+}
+
+Routine GameManager::FirstPauseButtonAd() {
+    // Real time, so that the wait also ends while the game clock is slowed.
+    co_await realSeconds(0.5);
+    co_await realSeconds(0.5);
+    show(PausePanel, true);
+    show(AdLoadingPanel, false);
+    isGamePlayStart = false;
+    SoundMg->boosterSource->pause();
+    isGamePause = true;
+    ispausead_show = true;
+    Time::setTimeScale(0.f);
+}
+
+void GameManager::ResumeBtn() {
+    show(AllgamePlayBtns, false);
+    show(PausePanel, false);
+    if (SoundMg) SoundMg->audioSource->playOneShot(SoundMg->resumesound);
+    const int scheme = GameStats::ControlSelection();
+    if (scheme >= 0 && scheme <= 2) {
+        show(autoRaceControl, scheme == 0);
+        show(ManualControl, scheme == 1);
+        show(tiltContrlBtn, scheme == 2);
+    }
+    Time::setTimeScale(1.f);
+    WaitAfterResume();
+}
+
+void GameManager::WaitAfterResume() {
+    isGamePause = false;
+    isGamePlayStart = true;
+    EngineSource->setMute(false);
+    SoundMg->boosterSource->unPause();
+    show(ResumeCounter, false);
+    show(AllgamePlayBtns, true);
+    show(HitImage, false);
+}
+
+void GameManager::ReStartCallBack() {
+    // The delayed load counts game time, which a pause has all but stopped.
+    Time::setTimeScale(1.f);
+    invoke("ReStartScene", 1.f);
+}
+
+void GameManager::ReStartScene() { gameObject().engine().loadSceneAsync("GamePlay"); }
+
+void GameManager::MainMenuClick() {
+    Time::setTimeScale(1.f);
+    bool& firstReturn = firstReturnFlag(Splash::Instance(), gameType());
+    if (!firstReturn && !ispausead_show) {
+        show(AdLoadingPanel, true);
+        firstReturn = true;
+        invoke("GoToMainMenu", 1.5f);
+        return;
+    }
+    GoToMainMenu();
+}
+
+void GameManager::GoToMainMenu() { gameObject().engine().loadSceneAsync("UI"); }
+
+void GameManager::HideAdLoadingScreen() { show(AdLoadingPanel, false); }
+
+void GameManager::PrivacyPolicy() { openLink(privacyPolicyUrl); }
+
+void GameManager::openOtherGame(std::size_t i) { openLink(otherGameUrls.at(i)); }
+void GameManager::OtherGame1() { openOtherGame(0); }
+void GameManager::OtherGame2() { openOtherGame(1); }
+void GameManager::OtherGame3() { openOtherGame(2); }
 
 }  // namespace rb::game

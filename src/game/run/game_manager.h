@@ -3,6 +3,7 @@
 // counts score, distance and near misses, runs the mission clock or the challenge's speed clock,
 // and opens the complete or fail panel when the run ends. The car, road, traffic, contacts,
 // result screens and ads read and write its fields directly.
+#include <string>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -118,6 +119,10 @@ public:
     // --- Tuning ---
     float minimumSpeedForGainScore = 0.f;
 
+    // --- Link targets (settings): the privacy page and the store pages of three other games ---
+    std::string privacyPolicyUrl;
+    std::vector<std::string> otherGameUrls;  // OtherGame1..3 open elements 0..2
+
     // --- Run state (a restart reloads the scene, so these are the start values) ---
     float score = 0.f;
     float distance = 0.f;  // km
@@ -203,6 +208,30 @@ public:
     void BoosterFinishFunc();  // when the nitro time is over
     void ResetImage();         // hides the hit flash
 
+    // --- Pause, restart and leaving the run ---
+    // Pause button. The first pause of each game type in a launch opens the panel only after a
+    // second of real time (room for an advertisement); the run goes on meanwhile.
+    void PasueBtnClick();
+    Routine FirstPauseButtonAd();
+    // Resume button of the pause panel.
+    void ResumeBtn();
+    // The resume steps shared with the end of the countdown after a revive.
+    void WaitAfterResume();
+    // Restart button: reloads the run after 1 s.
+    void ReStartCallBack();
+    // Home button. The first return of each game type shows the ad-loading panel for 1.5 s,
+    // unless the first-pause wait already gave this run its advertisement.
+    void MainMenuClick();
+    void HideAdLoadingScreen();
+    // Link buttons.
+    void PrivacyPolicy();
+    void OtherGame1();
+    void OtherGame2();
+    void OtherGame3();
+    // Delayed calls by name.
+    void ReStartScene();  // loads "GamePlay"
+    void GoToMainMenu();  // loads "UI"
+
 private:
     void runStart();
     void showChaseCamera();
@@ -215,6 +244,7 @@ private:
     float boosterGauge() const;  // fill of the gauge of the chosen control scheme
     void setBoosterFill(float fill);
     void stopReviveCountdown();
+    void openOtherGame(std::size_t i);
 
     RoutineHandle hitBlink_;
     TweenHandle reviveCountdown_;

@@ -51,6 +51,11 @@ protected:
         AudioListener::reset();
     }
 
+    // Adds an empty "UI" scene, for tests that follow a run out to the menu.
+    void addMenuScene() {
+        engine().setBuildList({{"GamePlay", [this](Scene& s) { build(s); }},
+                               {"UI", [](Scene& s) { s.createObject("MenuRoot"); }}});
+    }
     // Loads the run scene for `type`; its start steps run with the first frame.
     void startRun(Gametype type) {
         splash->gametype = type;
