@@ -16,6 +16,7 @@
 
 #include "app/autoplay.h"
 #include "app/script_player.h"
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/profile/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
@@ -211,6 +212,10 @@ int run(int argc, char** argv) {
         frameLimit = frameLimit < 0 ? bySeconds : std::min(frameLimit, bySeconds);
     }
 
+    // The ad network named in the settings; it outlives every scene.
+    std::unique_ptr<AdNetwork> adNetwork = game::makeAdNetwork(r.data.settings);
+    game::VorpexAdController::setNetwork(adNetwork.get());
+
     long long frames = 0;
     double elapsed = 0;
     bool scriptFailed = false;
@@ -268,6 +273,7 @@ int run(int argc, char** argv) {
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));
     }
+    game::VorpexAdController::setNetwork(nullptr);
     prefs->save();
     Prefs::setCurrent(nullptr);
     Device::setCurrent(nullptr);

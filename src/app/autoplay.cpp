@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 
 #include "app/button_locator.h"
+#include "game/ads/vorpex_ad_controller.h"
+#include "game/run/game_reward_stats.h"
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
@@ -83,6 +85,7 @@ void Autoplay::drive() {
             break;
         }
         case Stage::Driving: steer(); break;
+        case Stage::Result: onResultPanel(); break;
         case Stage::Done: break;
     }
 }
@@ -128,6 +131,7 @@ void Autoplay::press(const std::string& button) {
     const glm::vec2 p = std::get<glm::vec2>(where);
     Input::touchDown(0, p);
     release_ = p;
+    lastPress_ = Time::unscaledTimePrecise();
 }
 
 // Looks at the road as a player would see it (where the traffic is and how fast it moves) and
@@ -137,8 +141,16 @@ void Autoplay::steer() {
     GameManager* gm = GameManager::instance.get();
     if (!player || !gm || !player->playerBody) return;
     const int scheme = game::GameStats::ControlSelection();
-    Input::setKey(Key::Up, scheme != 0);  // the automatic scheme drives itself
     Input::setAccelerationX(0.f);
+    if (gm->isMsgCallOff) {
+        // Past the finish line: brake hard and pull over to the side, as a driver would.
+        Input::setKey(Key::Up, false);
+        Input::setKey(Key::Down, true);
+        Input::setKey(Key::Right, false);
+        Input::setKey(Key::Left, true);
+        return;
+    }
+    Input::setKey(Key::Up, scheme != 0);  // the automatic scheme drives itself
 
     BotView view;
     const glm::vec3 car = player->playerBody->transform().position();
@@ -154,6 +166,21 @@ void Autoplay::steer() {
             if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, rb->velocity().z});
         }
     });
+    // A revive offer is always taken up: the watch button shows the video when there is one. When
+    // none comes the panel just waits, so after a while the bot declines, as a player would.
+    if (gm->ReviveReward_Panel && gm->ReviveReward_Panel->activeInHierarchy()) {
+        const double open = Time::unscaledTimePrecise() - reviveSeen_;
+        if (!revivePressed_ && open >= 0.5) {
+            videoReady_ = game::VorpexAdController::network().isRewardedReady();
+            press("WatchAdToRevive");
+            revivePressed_ = true;
+        } else if (revivePressed_ && !videoReady_ && open >= 3.0) {
+            press("CancelAdForRevive");
+        }
+        return;
+    }
+    revivePressed_ = false;
+    reviveSeen_ = Time::unscaledTimePrecise();
     const int lane = chooseLane(view, style_);
     const float target = view.lanes.empty() ? 0.f : view.lanes[static_cast<std::size_t>(lane)];
     const float error = target - player->playerBody->transform().localPosition().x;
@@ -171,7 +198,44 @@ void Autoplay::steer() {
         press(kNitroButtons[scheme]);
 }
 
+// The run is over: read what the panel paid, take the doubling when a video can be shown (the
+// careful bot), then go home.
+void Autoplay::onResultPanel() {
+    GameManager* gm = GameManager::instance.get();
+    if (!gm) return;
+    const bool complete = gm->lvlCompletePanel && gm->lvlCompletePanel->activeInHierarchy();
+    const bool failed = gm->lvlFailPanel && gm->lvlFailPanel->activeInHierarchy();
+    if (!complete && !failed) return;
+    GameObject& panel = complete ? *gm->lvlCompletePanel : *gm->lvlFailPanel;
+    game::GameRewardStats* stats = panel.getComponent<game::GameRewardStats>();
+    if (!stats || !stats->started()) return;
+    const bool doubled = stats->doublereward > 0.f;
+    coinsPaid_ = static_cast<int>(doubled ? stats->doublereward : stats->totalcoin);
+    levelReward_ = static_cast<int>(stats->levelAward);
+    timeBonus_ = static_cast<int>(stats->timereward);
+    paidSeen_ = true;
+    const double waited = Time::unscaledTimePrecise() - resultSince_;
+    // A moment to look at the numbers, and one press at a time: a click lands a frame after its
+    // release, so the panel it changes needs a little while to show it.
+    if (waited < 0.5 || homePressed_ || release_ || Time::unscaledTimePrecise() - lastPress_ < 0.3) return;
+    const std::string name = complete ? "lvlCompletePanel" : "lvlFailPanel";
+    if (complete && style_ == BotStyle::Careful && !doublePressed_ && stats->DoubleRewardBtn &&
+        stats->DoubleRewardBtn->activeInHierarchy() && game::VorpexAdController::network().isRewardedReady()) {
+        press(name + "/DoubleRewardBtnClick");
+        doublePressed_ = true;
+        return;
+    }
+    // After asking for the doubling, wait for it (the video plays on real time), but not for ever.
+    if (doublePressed_ && !doubled && waited < 20.0) return;
+    press(name + "/GotoHomeCallBack");
+    homePressed_ = true;
+}
+
 void Autoplay::observe() {
+    if (stage_ == Stage::Result) {
+        if (engine_.activeScene().name() == scenes::kMenuScene) stage_ = Stage::Done;
+        return;
+    }
     if (stage_ != Stage::Driving && stage_ != Stage::Briefing) return;
     GameManager* gm = GameManager::instance.get();
     if (!gm) {
@@ -185,19 +249,20 @@ void Autoplay::observe() {
         if (p->isHitWithAI && !wasHit_) ++hits_;  // each hit starts a slowdown
         wasHit_ = p->isHitWithAI;
     }
+    // A granted revive video is the one thing that brings up the resume countdown.
+    const bool counting = gm->ResumeCounter && gm->ResumeCounter->activeInHierarchy();
+    if (counting && !wasReviveOffer_) ++revives_;
+    wasReviveOffer_ = counting;
     if (gm->isBoosterActive && !wasBoosting_) ++nitroUses_;
     wasBoosting_ = gm->isBoosterActive;
     if (gm->boosterIncrement > lastGauge_ + 1.f) ++nitroPickups_;  // a pickup adds a third
     lastGauge_ = gm->boosterIncrement;
-    // The distance of the run is taken where the run ended: at the finish line or the failure,
-    // not after the car has rolled on under the finish banner.
-    if (!distanceAtEnd_ && (gm->isMsgCallOff || gm->isGameOver)) distanceAtEnd_ = gm->distance;
-    if (gm->isGameOver) {
-        outcome_ = "failed";
-        stage_ = Stage::Done;
-    } else if (gm->isGameComplete) {
-        outcome_ = "complete";
-        stage_ = Stage::Done;
+    if (stage_ == Stage::Driving && (gm->isGameOver || gm->isGameComplete)) {
+        outcome_ = gm->isGameOver ? "failed" : "complete";
+        for (Key k : {Key::Left, Key::Right, Key::Up, Key::Down}) Input::setKey(k, false);
+        stage_ = Stage::Result;
+        resultSince_ = Time::unscaledTimePrecise();
+        runEnd_ = Time::timePrecise();
     }
 }
 
@@ -210,22 +275,24 @@ std::string Autoplay::summary(long long frames) const {
     j["gametype"] = splash ? gametypes[static_cast<int>(splash->gametype)] : "";
     j["mode"] = splash ? modes[static_cast<int>(splash->mode)] : "";
     j["outcome"] = outcome_;
-    const float km = distanceAtEnd_ ? *distanceAtEnd_ : seen_.distance;
+    const float km = seen_.distance;  // what the result panel paid for
     j["distance_km"] = std::round(km * 1000.0) / 1000.0;
     j["near_misses"] = seen_.nearMisses;
     j["hits"] = hits_;
-    j["hearts_left"] = seen_.hearts;
-    j["revives"] = 0;
+    j["hearts_left"] = std::max(0, seen_.hearts);  // the last hit takes the count below zero
+    j["revives"] = revives_;
     j["nitro_pickups"] = nitroPickups_;
     j["nitro_uses"] = nitroUses_;
     j["hit_award"] = seen_.hitAward;
-    j["level_reward"] = seen_.levelReward;
-    j["time_bonus"] = 0;
-    j["coins_paid"] = 0;
+    j["level_reward"] = paidSeen_ ? levelReward_ : seen_.levelReward;
+    j["time_bonus"] = timeBonus_;
+    j["coins_paid"] = coinsPaid_;
     j["coins_before"] = coinsRead_ ? coinsBefore_ : game::GameStats::CoinCount();
     j["coins_after"] = game::GameStats::CoinCount();
     j["max_speed"] = std::round(maxSpeed_ * 10.0) / 10.0;
-    j["game_seconds"] = runStart_ < 0 ? 0.0 : std::round((Time::timePrecise() - runStart_) * 100.0) / 100.0;
+    // Game time of the run itself, up to the moment it was won or lost.
+    const double end = runEnd_ >= 0 ? runEnd_ : Time::timePrecise();
+    j["game_seconds"] = runStart_ < 0 ? 0.0 : std::round((end - runStart_) * 100.0) / 100.0;
     j["frames"] = frames;
     return j.dump();
 }

@@ -34,10 +34,11 @@ public:
     std::string summary(long long frames) const;
 
 private:
-    enum class Stage { WaitForMenu, WaitForRun, Briefing, Driving, Done };
+    enum class Stage { WaitForMenu, WaitForRun, Briefing, Driving, Result, Done };
     void chooseRun();
     void press(const std::string& button);
     void steer();
+    void onResultPanel();
 
     Engine& engine_;
     game::GameData& data_;
@@ -49,12 +50,20 @@ private:
     int coinsBefore_ = 0;
     bool coinsRead_ = false;
     float maxSpeed_ = 0.f;
-    std::optional<float> distanceAtEnd_;
     double briefingSince_ = -1;
     double runStart_ = -1;  // game clock when the run's scene came up
+    double runEnd_ = -1;    // game clock when the run was won or lost
     // Counted from what the game shows frame by frame.
     int hits_ = 0, nitroPickups_ = 0, nitroUses_ = 0;
-    bool wasHit_ = false, wasBoosting_ = false;
+    bool wasHit_ = false, wasBoosting_ = false, wasReviveOffer_ = false, revivePressed_ = false;
+    int revives_ = 0;
+    // What the result panel paid.
+    int coinsPaid_ = 0, levelReward_ = 0, timeBonus_ = 0;
+    bool paidSeen_ = false, doublePressed_ = false, homePressed_ = false;
+    double resultSince_ = -1;
+    double lastPress_ = -1;
+    bool videoReady_ = false;  // a revive video could be shown when the bot asked for it
+    double reviveSeen_ = 0;  // real time the bot last drove without an offer open
     float lastGauge_ = 0.f;
     // The run controller's counters as last seen: the report outlives the run's scene.
     struct Seen {

@@ -11,6 +11,10 @@
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
 #include "game/run/cutscene_time.h"
+#include "game/run/game_reward_stats.h"
+#include "game/run/level_fail_script.h"
+#include "game/run/level_up.h"
+#include "game/run/mission_complete_script.h"
 #include "game/run/level_description_script.h"
 #include "game/run/pause_pannel_script.h"
 #include "game/run/resume_countdown.h"
@@ -564,6 +568,67 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     };
     GameObject& failPanel = titled("lvlFailPanel", "LEVEL FAILED");
     GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE");
+    // The payout table of a result panel: one row per reward, then the total.
+    auto rewardTable = [&](GameObject& panel, bool doubling) -> GameRewardStats& {
+        auto& stats = panel.addComponent<GameRewardStats>();
+        Transform& P = panel.transform();
+        const char* labels[] = {"LEVEL REWARD", "DISTANCE", "NEAR MISS", "KNOCKED AWAY", "TIME BONUS", "TOTAL"};
+        Handle<Text>* fields[] = {&stats.lvlReward, &stats.Distance, &stats.NearMiss, &stats.hitreward, &stats.Timer,
+                                  &stats.totalCoins};
+        const char* names[] = {"lvlReward", "Distance", "NearMiss", "hitreward", "Timer", "totalCoins"};
+        for (int i = 0; i < 6; ++i) {
+            const float y = 200.f - 75.f * i;
+            ui.text(std::string(names[i]) + "Label", P, {{0.5f, 0.5f}, {500.f, 70.f}, {-220.f, y}}, labels[i], 40);
+            *fields[i] = &ui.text(names[i], P, {{0.5f, 0.5f}, {300.f, 70.f}, {220.f, y}}, "0", 44, i == 5 ? yellow : glm::vec4(1.f));
+        }
+        if (doubling) {
+            GameRewardStats* st = &stats;
+            Button& dbl = ui.button("DoubleRewardBtnClick", P, {{0.5f, 0.f}, {420.f, 130.f}, {0.f, 330.f}}, "DOUBLE (VIDEO)",
+                                    [st] { st->DoubleRewardBtnClick(); });
+            stats.DoubleRewardBtn = &dbl.gameObject();
+            // A notice over the table, clear of the panel's buttons.
+            GameObject& got = ui.element("reward_panel", P, {{0.5f, 0.5f}, {1000.f, 420.f}, {0.f, 40.f}}, false);
+            got.addComponent<Image>().color = {0.f, 0.f, 0.f, 0.85f};
+            ui.text("Label", got.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 60.f}}, "COINS DOUBLED!", 70, yellow);
+            GameObject* gotObj = &got;
+            ui.button("RewardGotIt", got.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -120.f}}, "OK",
+                      [gotObj] { gotObj->setActive(false); });
+            stats.reward_panel = &got;
+        }
+        return stats;
+    };
+    rewardTable(completePanel, true);
+    auto& complete = completePanel.addComponent<MissionCompleteScript>();
+    complete.challengeSelection = &cat.challengeSelection;
+    {
+        MissionCompleteScript* mc = &complete;
+        Transform& P = completePanel.transform();
+        ui.button("GotoHomeCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {-380.f, 160.f}}, "HOME", [mc] { mc->GotoHomeCallBack(); });
+        ui.button("ReStartCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {0.f, 160.f}}, "RETRY", [mc] { mc->ReStartCallBack(); });
+        ui.button("NextBtnClick", P, {{0.5f, 0.f}, {320.f, 120.f}, {380.f, 160.f}}, "NEXT", [mc] { mc->NextBtnClick(); });
+        GameObject& levelUpCanvas = ui.panel("LevelUpCanvas", P, false);
+        completePanel.addComponent<levelUp>().LevelUpCanvas = &levelUpCanvas;
+    }
+    rewardTable(failPanel, false);
+    auto& fail = failPanel.addComponent<LevelFailScript>();
+    fail.challengeSelection = &cat.challengeSelection;
+    {
+        LevelFailScript* lf = &fail;
+        Transform& P = failPanel.transform();
+        ui.button("GotoHomeCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {-380.f, 160.f}}, "HOME", [lf] { lf->GotoHomeCallBack(); });
+        ui.button("ReStartCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {0.f, 160.f}}, "RETRY", [lf] { lf->ReStartCallBack(); });
+        Button& skip = ui.button("RewardVideoSkiplevelClick", P, {{0.5f, 0.f}, {320.f, 120.f}, {380.f, 160.f}},
+                                 "SKIP (VIDEO)", [lf] { lf->RewardVideoSkiplevelClick(); });
+        fail.rewardBtn = &skip.gameObject();
+        GameObject& skipped = ui.panel("reward_panel", P, false);
+        ui.text("Label", skipped.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 60.f}}, "LEVEL SKIPPED!", 70, yellow);
+        ui.button("SkipRewardGotIt", skipped.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -120.f}}, "OK",
+                  [lf] { lf->SkipRewardGotIt(); });
+        fail.reward_panel = &skipped;
+        GameObject& loading = ui.panel("loading", P, false, {0.f, 0.f, 0.f, 0.85f});
+        ui.text("Label", loading.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 0.f}}, "LOADING...", 70);
+        fail.loading = &loading;
+    }
     GameObject& pausePanel = titled("PausePanel", "PAUSED");
     pausePanel.addComponent<PausePannelScript>();
     Transform& PP = pausePanel.transform();

@@ -98,3 +98,27 @@ TEST_F(GameplaySceneTest, BriefingStopsTheClockUntilItsButtonIsPressed) {
 
 }  // namespace
 }  // namespace rb::scenes
+
+namespace rb::scenes {
+namespace {
+
+TEST_F(GameplaySceneTest, RestartedMissionRunsAlternateTheTrafficDirection) {
+    Splash::RandomEnv = 0;
+    std::vector<Splash::Mode> modes;
+    startRun(Splash::Gametype::Mission);
+    modes.push_back(Splash::Instance().mode);
+    for (int run = 0; run < 2; ++run) {
+        GameManager& gm = *GameManager::instance;
+        if (gm.levelDescription->activeInHierarchy()) gm.LvlDesSkipCallback();
+        seconds(1);
+        gm.ReStartCallBack();  // the restart button of the pause and result panels
+        seconds(2);
+        ASSERT_EQ(engine().activeScene().name(), kGameplayScene);
+        modes.push_back(Splash::Instance().mode);
+    }
+    EXPECT_EQ(modes, (std::vector<Splash::Mode>{Splash::Mode::TwoWay, Splash::Mode::OneWay, Splash::Mode::TwoWay}));
+    EXPECT_EQ(Splash::RandomEnv, 3);
+}
+
+}  // namespace
+}  // namespace rb::scenes

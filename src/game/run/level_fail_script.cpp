@@ -1,0 +1,109 @@
+#include "game/run/level_fail_script.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/ads/vorpex_ad_controller.h"
+#include "game/profile/catalogue.h"
+#include "game/profile/game_stats.h"
+#include "game/profile/my_global_values.h"
+#include "game/profile/splash.h"
+#include "game/run/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/time.h"
+#include "platform/store/prefs.h"
+
+namespace rb::game {
+
+namespace {
+constexpr int kLastAdvancingMission = 20;
+constexpr int kLastSkippableChallenge = 1;  // the last course has no next one to skip to
+
+template <class T>
+T& wired(T* record, const char* what) {
+    if (!record) throw std::runtime_error(std::string(what) + " is not set");
+    return *record;
+}
+}  // namespace
+
+LevelFailScript::LevelFailScript() {
+    bind("ReStartCallBack", &LevelFailScript::ReStartCallBack);
+    bind("GotoHomeCallBack", &LevelFailScript::GotoHomeCallBack);
+    bind("RewardVideoSkiplevelClick", &LevelFailScript::RewardVideoSkiplevelClick);
+    bind("AfterReward", &LevelFailScript::AfterReward);
+    bind("SkipRewardGotIt", &LevelFailScript::SkipRewardGotIt);
+    bind("ReStartScene", &LevelFailScript::ReStartScene);
+    bind("Mainmenu", &LevelFailScript::Mainmenu);
+}
+
+void LevelFailScript::start() {
+    instance = this;
+    // An endless run has no level to skip to.
+    rewardBtn->setActive(true);
+    if (Splash::Instance().gametype == Splash::Gametype::infinite) rewardBtn->setActive(false);
+}
+
+void LevelFailScript::ReStartCallBack() {
+    Time::setTimeScale(1.f);
+    invoke("ReStartScene", 0.0001f);
+}
+
+void LevelFailScript::GotoHomeCallBack() {
+    Time::setTimeScale(1.f);
+    // TODO: MainMenuScript::isBackfromGameplay = true; once the menu script exists.
+    switch (Splash::Instance().gametype) {
+        case Splash::Gametype::Mission:
+            Prefs::current().setString("Mode", "Mission");
+            break;
+        case Splash::Gametype::Challenge:
+            Prefs::current().setString("Mode", "Challange");
+            break;
+        case Splash::Gametype::infinite:
+            Prefs::current().setString("Mode", "Endless");
+            break;
+        default:
+            break;
+    }
+    invoke("Mainmenu", 1.5f);
+}
+
+void LevelFailScript::RewardVideoSkiplevelClick() {
+    MyGlobalValues::rewardType = "SkipLevel";
+    VorpexAdController::Instance->Option = 2;
+    VorpexAdController::Instance->ShowRewardAd();
+}
+
+void LevelFailScript::AfterReward() {
+    Time::setTimeScale(1.f);
+    reward_panel->setActive(true);
+}
+
+void LevelFailScript::SkipRewardGotIt() {
+    switch (Splash::Instance().gametype) {
+        case Splash::Gametype::Mission: {
+            MissionSelection& missions =
+                wired(GameManager::instance->missionSelection, "missionSelection");
+            if (missions.CurrentMission <= kLastAdvancingMission) {
+                GameStats::ChallengeLevelLock(GameStats::ChallengeLevelLock() + 1);
+                GameStats::CurrentLevel(GameStats::CurrentLevel() + 1);
+                missions.CurrentMission += 1;
+            }
+            break;
+        }
+        case Splash::Gametype::Challenge: {
+            // "chalng" stays: a skipped course does not count as completed.
+            ChallengeSelection& courses = wired(challengeSelection, "challengeSelection");
+            if (courses.CurrentChallenge <= kLastSkippableChallenge) courses.CurrentChallenge += 1;
+            break;
+        }
+        default:
+            break;
+    }
+    Engine::current().loadSceneAsync("GamePlay");
+}
+
+void LevelFailScript::ReStartScene() { Engine::current().loadSceneAsync("GamePlay"); }
+
+void LevelFailScript::Mainmenu() { Engine::current().loadSceneAsync("UI"); }
+
+}  // namespace rb::game

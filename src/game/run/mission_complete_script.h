@@ -1,0 +1,28 @@
+#pragma once
+// The level-complete panel's buttons: unlock the next level, then start the next run, replay
+// the same one or go back to the menu.
+#include "platform/core/component.h"
+
+namespace rb::game {
+
+struct ChallengeSelection;
+
+class MissionCompleteScript : public Component {
+public:
+    ChallengeSelection* challengeSelection = nullptr;  // the shared challenge choice
+
+    MissionCompleteScript();  // binds "ReStartScene" and "Mainmenu"
+
+    void NextBtnClick();
+    void ReStartCallBack();
+    void GotoHomeCallBack();
+
+    // Advances the progress after a completed run; a failure is logged and stops it where it got.
+    void NextLevelUnlock();
+
+    // Delayed calls by name.
+    void ReStartScene();  // loads "GamePlay"
+    void Mainmenu();      // loads "UI"
+};
+
+}  // namespace rb::game
