@@ -566,6 +566,33 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         ui.text("Title", panel.transform(), {{0.5f, 1.f}, {1200.f, 140.f}, {0.f, -180.f}}, title, 90, yellow);
         return panel;
     };
+    GameObject& pausePanel = titled("PausePanel", "PAUSED");
+    pausePanel.addComponent<PausePannelScript>();
+    Transform& PP = pausePanel.transform();
+    ui.button("ResumeBtn", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {0.f, 150.f}}, "RESUME", [g] { g->ResumeBtn(); });
+    ui.button("ReStartCallBack", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {-460.f, 150.f}}, "RESTART", [g] { g->ReStartCallBack(); });
+    ui.button("MainMenuClick", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {460.f, 150.f}}, "MENU", [g] { g->MainMenuClick(); });
+    ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {360.f, 100.f}, {220.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
+    ui.button("OtherGame1", PP, {{0.5f, 0.f}, {300.f, 200.f}, {-340.f, 200.f}}, "", [g] { g->OtherGame1(); });
+    ui.button("OtherGame2", PP, {{0.5f, 0.f}, {300.f, 200.f}, {0.f, 200.f}}, "", [g] { g->OtherGame2(); });
+    ui.button("OtherGame3", PP, {{0.5f, 0.f}, {300.f, 200.f}, {340.f, 200.f}}, "", [g] { g->OtherGame3(); });
+    Button* choosers[3];
+    const char* schemeLabels[] = {"AUTO", "BUTTONS", "TILT"};
+    for (int i = 0; i < 3; ++i)
+        choosers[i] = &ui.button(i == 0 ? "ControlSet" : "ControlSet_" + std::to_string(i), pausePanel.transform(),
+                                 {{0.5f, 0.5f}, {300.f, 120.f}, {-360.f + 360.f * i, -60.f}}, schemeLabels[i],
+                                 [g, i] { g->ControlSet(i); });
+    GameObject& adLoading = titled("AdLoadingPanel", "LOADING...");
+    GameObject& revivePanel = titled("ReviveReward_Panel", "REVIVE?");
+    Image& reviveFill = ui.image("revive_filler", revivePanel.transform(), {{0.5f, 0.5f}, {260.f, 260.f}, {0.f, 0.f}},
+                                 "ring", {0.2f, 0.9f, 0.3f, 1.f});
+    reviveFill.filled = true;
+    reviveFill.fillMethod = FillMethod::Radial360;
+    ui.button("WatchAdToRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {-260.f, 220.f}}, "WATCH VIDEO",
+              [g] { g->WatchAdToRevive(); });
+    ui.button("CancelAdForRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {260.f, 220.f}}, "NO THANKS",
+              [g] { g->CancelAdForRevive(); });
+    // The result panels come last so that they are drawn over a revive offer left open.
     GameObject& failPanel = titled("lvlFailPanel", "LEVEL FAILED");
     GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE");
     // The payout table of a result panel: one row per reward, then the total.
@@ -629,32 +656,6 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         ui.text("Label", loading.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 0.f}}, "LOADING...", 70);
         fail.loading = &loading;
     }
-    GameObject& pausePanel = titled("PausePanel", "PAUSED");
-    pausePanel.addComponent<PausePannelScript>();
-    Transform& PP = pausePanel.transform();
-    ui.button("ResumeBtn", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {0.f, 150.f}}, "RESUME", [g] { g->ResumeBtn(); });
-    ui.button("ReStartCallBack", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {-460.f, 150.f}}, "RESTART", [g] { g->ReStartCallBack(); });
-    ui.button("MainMenuClick", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {460.f, 150.f}}, "MENU", [g] { g->MainMenuClick(); });
-    ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {360.f, 100.f}, {220.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
-    ui.button("OtherGame1", PP, {{0.5f, 0.f}, {300.f, 200.f}, {-340.f, 200.f}}, "", [g] { g->OtherGame1(); });
-    ui.button("OtherGame2", PP, {{0.5f, 0.f}, {300.f, 200.f}, {0.f, 200.f}}, "", [g] { g->OtherGame2(); });
-    ui.button("OtherGame3", PP, {{0.5f, 0.f}, {300.f, 200.f}, {340.f, 200.f}}, "", [g] { g->OtherGame3(); });
-    Button* choosers[3];
-    const char* schemeLabels[] = {"AUTO", "BUTTONS", "TILT"};
-    for (int i = 0; i < 3; ++i)
-        choosers[i] = &ui.button(i == 0 ? "ControlSet" : "ControlSet_" + std::to_string(i), pausePanel.transform(),
-                                 {{0.5f, 0.5f}, {300.f, 120.f}, {-360.f + 360.f * i, -60.f}}, schemeLabels[i],
-                                 [g, i] { g->ControlSet(i); });
-    GameObject& adLoading = titled("AdLoadingPanel", "LOADING...");
-    GameObject& revivePanel = titled("ReviveReward_Panel", "REVIVE?");
-    Image& reviveFill = ui.image("revive_filler", revivePanel.transform(), {{0.5f, 0.5f}, {260.f, 260.f}, {0.f, 0.f}},
-                                 "ring", {0.2f, 0.9f, 0.3f, 1.f});
-    reviveFill.filled = true;
-    reviveFill.fillMethod = FillMethod::Radial360;
-    ui.button("WatchAdToRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {-260.f, 220.f}}, "WATCH VIDEO",
-              [g] { g->WatchAdToRevive(); });
-    ui.button("CancelAdForRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {260.f, 220.f}}, "NO THANKS",
-              [g] { g->CancelAdForRevive(); });
     GameObject& resume = ui.fill("ResumeCounter", C, false);
     Text& count = ui.text("Count", resume.transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {0.f, 0.f}}, "3", 200, yellow);
     resume.addComponent<CutsceneTime>();
