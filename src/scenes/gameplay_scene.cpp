@@ -10,6 +10,7 @@
 #include "game/road/runner_chunk.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
+#include "game/run/animation_event.h"
 #include "game/run/cutscene_time.h"
 #include "game/run/game_reward_stats.h"
 #include "game/run/level_fail_script.h"
@@ -625,6 +626,8 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         return stats;
     };
     rewardTable(completePanel, true);
+    // Added after the table so that the payout is made before the count-up starts.
+    completePanel.addComponent<AnimationEvent>().message = "AnimationText";
     auto& complete = completePanel.addComponent<MissionCompleteScript>();
     complete.challengeSelection = &cat.challengeSelection;
     {
@@ -637,6 +640,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         completePanel.addComponent<levelUp>().LevelUpCanvas = &levelUpCanvas;
     }
     rewardTable(failPanel, false);
+    failPanel.addComponent<AnimationEvent>().message = "AnimationText";
     auto& fail = failPanel.addComponent<LevelFailScript>();
     fail.challengeSelection = &cat.challengeSelection;
     {
