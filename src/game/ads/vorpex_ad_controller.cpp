@@ -1,5 +1,7 @@
 #include "game/ads/vorpex_ad_controller.h"
 
+#include "game/menus/car_specification.h"
+
 #include <exception>
 #include <string>
 
@@ -195,7 +197,9 @@ void VorpexAdController::DelayRewarded() {
                 LevelFailScript::instance->AfterReward();
                 break;
             case 4:
-                callReceiver(rewardReceivers.carVideo);
+                // Counted whether or not a car card is there to hear about it.
+                CarSpecification::car_count += 1;
+                if (CarSpecification::FreeReward.count() > 0) CarSpecification::FreeReward.invoke();
                 break;
             case 5:
                 callReceiver(rewardReceivers.coins1000);

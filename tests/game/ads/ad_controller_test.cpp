@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/ads/vorpex_ad_controller.h"
+#include "game/menus/car_specification.h"
 #include "game/game_fixture.h"
 #include "game/profile/game_stats.h"
 #include "game/run/game_reward_stats.h"
@@ -275,7 +276,7 @@ TEST_F(AdControllerTest, RewardIsGranted0_35sOfRealTimeAfterTheEventWhileTheCloc
 }
 
 TEST_F(AdControllerTest, CodesWithoutTheirReceiverLogTheExceptionAndGrantNothing) {
-    for (int option : {1, 2, 4, 5, 7}) {
+    for (int option : {1, 2, 5, 7}) {  // code 4 needs no receiver: it only counts
         SCOPED_TRACE(option);
         engine_ = std::make_unique<Engine>();
         VorpexAdController::Instance.reset();
@@ -292,17 +293,26 @@ TEST_F(AdControllerTest, CodesWithoutTheirReceiverLogTheExceptionAndGrantNothing
 
 TEST_F(AdControllerTest, CodesWithTheirReceiverGrantThroughIt) {
     std::vector<int> granted;
-    VorpexAdController::rewardReceivers = {[&] { granted.push_back(4); },
-                                           [&] { granted.push_back(5); },
-                                           [&] { granted.push_back(7); }};
+    VorpexAdController::rewardReceivers = {[&] { granted.push_back(5); }, [&] { granted.push_back(7); }};
+    const auto id = CarSpecification::FreeReward.add([&] { granted.push_back(4); });
     for (int option : {4, 5, 7}) {
         engine_ = std::make_unique<Engine>();
         VorpexAdController::Instance.reset();
         earn(option);
         seconds(0.4);
     }
+    CarSpecification::FreeReward.remove(id);
     EXPECT_THAT(granted, ElementsAre(4, 5, 7));
     EXPECT_EQ(errorLines().size(), 3u);  // only the three "earned" lines
+}
+
+TEST_F(AdControllerTest, ACarVideoCountsEvenWithNoCarCardToHearIt) {
+    CarSpecification::car_count = 0;
+    ASSERT_EQ(CarSpecification::FreeReward.count(), 0u);
+    earn(4);
+    seconds(0.4);
+    EXPECT_EQ(CarSpecification::car_count, 1);
+    EXPECT_EQ(errorLines().size(), 1u);  // the "earned" line, no failure
 }
 
 TEST_F(AdControllerTest, CodeOneDoublesTheRunsCoinsAndShowsTheRewardPanel) {
