@@ -5,52 +5,24 @@
 
 #include "game/profile/splash.h"
 #include "game/road/pickup_obj.h"
+#include "game/road/pool_support.h"
 #include "game/run/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/random.h"
 #include "platform/core/transform.h"
-#include "platform/render/camera.h"
 
 namespace rb::game {
 
 PickUpPooling::PickUpPooling() { bind("AnimateTraffic", &PickUpPooling::AnimateTraffic); }
 
 void PickUpPooling::start() {
-    if (GameManager::instance->cameraCounter == 2) {
-        reference = GameManager::instance->DashBoardCam;
-    } else if (Camera* main = Camera::main()) {
-        reference = &main->gameObject();
-    }
-    // (Without a main camera the scene's own reference stays.)
-
-    Engine& engine = gameObject().engine();
-    for (const PickUps& entry : Pick) {
-        for (int i = 0; i < entry.frequence; ++i) {
-            GameObject& copy = engine.instantiate(entry.trafficCar, &transform());
-            PickUp_Obj* group = copy.getComponent<PickUp_Obj>();
-            if (!group) group = &copy.addComponent<PickUp_Obj>();
-            _trafficCars.push_back(group);
-            copy.setActive(false);
-        }
-    }
+    reference = startReference(reference);
+    makeSwitchedOffCopies<PickUp_Obj>(gameObject().engine(), transform(), Pick, _trafficCars);
 
     AnimateTraffic();
     invokeRepeating("AnimateTraffic", 0.25f, 0.25f);
 }
 
-int PickUpPooling::GenerateRandomNumber(int min, int max) {
-    // A range that holds nothing but the previous number would never yield another one.
-    if (max - min <= 1) {
-        lastRandomNumber = min;
-        return min;
-    }
-    int n;
-    do {
-        n = Random::range(min, max);
-    } while (n == lastRandomNumber);
-    lastRandomNumber = n;
-    return n;
-}
+int PickUpPooling::GenerateRandomNumber(int min, int max) { return drawDifferent(min, max, lastRandomNumber); }
 
 void PickUpPooling::AnimateTraffic() {
     for (const Handle<PickUp_Obj>& handle : _trafficCars) {

@@ -4,14 +4,13 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/profile/splash.h"
+#include "game/road/pool_support.h"
 #include "game/road/traffic_car.h"
 #include "game/run/game_manager.h"
 #include "platform/core/engine.h"
-#include "platform/core/random.h"
 #include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/render/camera.h"
 
 namespace rb::game {
 
@@ -37,23 +36,8 @@ Kesh_TrafficPooling& Kesh_TrafficPooling::Instance() {
 }
 
 void Kesh_TrafficPooling::start() {
-    if (GameManager::instance->cameraCounter == 2) {
-        reference = GameManager::instance->DashBoardCam;
-    } else if (Camera* main = Camera::main()) {
-        reference = &main->gameObject();
-    }
-    // (Without a main camera the scene's own reference stays.)
-
-    Engine& engine = gameObject().engine();
-    for (const TrafficCars& entry : trafficCars) {
-        for (int i = 0; i < entry.frequence; ++i) {
-            GameObject& copy = engine.instantiate(entry.trafficCar, &transform());
-            Kesh_TrafficCar* car = copy.getComponent<Kesh_TrafficCar>();
-            if (!car) car = &copy.addComponent<Kesh_TrafficCar>();
-            _trafficCars.push_back(car);
-            copy.setActive(false);
-        }
-    }
+    reference = startReference(reference);
+    makeSwitchedOffCopies<Kesh_TrafficCar>(gameObject().engine(), transform(), trafficCars, _trafficCars);
 
     invokeRepeating("AnimateTraffic", 3.f, 2.f);
     invoke("FirstGenrateTraffic", 0.25f);
@@ -66,19 +50,7 @@ void Kesh_TrafficPooling::update() {
         if (Kesh_TrafficCar* c = car.get(); c && c->rigid) c->rigid->setIsKinematic(frozen);
 }
 
-int Kesh_TrafficPooling::GenerateRandomNumber(int min, int max) {
-    // A range that holds nothing but the previous number would never yield another one.
-    if (max - min <= 1) {
-        lastRandomNumber = min;
-        return min;
-    }
-    int n;
-    do {
-        n = Random::range(min, max);
-    } while (n == lastRandomNumber);
-    lastRandomNumber = n;
-    return n;
-}
+int Kesh_TrafficPooling::GenerateRandomNumber(int min, int max) { return drawDifferent(min, max, lastRandomNumber); }
 
 void Kesh_TrafficPooling::FirstGenrateTraffic() { placeOutside(kFirstBehind, kFirstAhead); }
 

@@ -9,6 +9,7 @@
 #include "game/profile/my_global_values.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
+#include "game/run/wired.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/store/prefs.h"
@@ -19,11 +20,6 @@ namespace {
 constexpr int kLastAdvancingMission = 20;
 constexpr int kLastSkippableChallenge = 1;  // the last course has no next one to skip to
 
-template <class T>
-T& wired(T* record, const char* what) {
-    if (!record) throw std::runtime_error(std::string(what) + " is not set");
-    return *record;
-}
 }  // namespace
 
 LevelFailScript::LevelFailScript() {

@@ -9,6 +9,7 @@
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
+#include "game/run/wired.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
@@ -20,11 +21,6 @@ namespace {
 constexpr int kLastAdvancingMission = 20;  // finishing a mission above this replays it
 constexpr int kLastChallenge = 2;
 
-template <class T>
-T& wired(T* record, const char* what) {
-    if (!record) throw std::runtime_error(std::string(what) + " is not set");
-    return *record;
-}
 }  // namespace
 
 MissionCompleteScript::MissionCompleteScript() {
