@@ -8,6 +8,8 @@
 
 #include "app/button_locator.h"
 #include "game/ads/vorpex_ad_controller.h"
+#include "game/road/traffic_car.h"
+#include "game/road/traffic_pooling.h"
 #include "game/run/game_reward_stats.h"
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
@@ -15,7 +17,6 @@
 #include "game/vehicle/my_player.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/scene_list.h"
 
@@ -152,20 +153,6 @@ void Autoplay::steer() {
     }
     Input::setKey(Key::Up, scheme != 0);  // the automatic scheme drives itself
 
-    BotView view;
-    const glm::vec3 car = player->playerBody->transform().position();
-    view.carX = car.x;
-    view.carZ = car.z;
-    view.speed = player->speed;
-    view.lanes = data_.tuning.pools.lanes;
-    const int trafficLayer = PhysicsWorld::layerFromName("TrafficCar");
-    engine_.forEachObject([&](GameObject& o) {
-        if (o.layer() != trafficLayer || !o.activeInHierarchy()) return;
-        if (Rigidbody* rb = o.getComponent<Rigidbody>()) {
-            const glm::vec3 p = o.transform().position();
-            if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, rb->velocity().z});
-        }
-    });
     // A revive offer is always taken up: the watch button shows the video when there is one. When
     // none comes the panel just waits, so after a while the bot declines, as a player would.
     if (gm->ReviveReward_Panel && gm->ReviveReward_Panel->activeInHierarchy()) {
@@ -181,6 +168,22 @@ void Autoplay::steer() {
     }
     revivePressed_ = false;
     reviveSeen_ = Time::unscaledTimePrecise();
+
+    // The road as the player sees it: the pool's cars that are out on it, near enough to matter.
+    BotView& view = view_;
+    const glm::vec3 car = player->playerBody->transform().position();
+    view.carX = car.x;
+    view.carZ = car.z;
+    view.speed = player->speed;
+    if (view.lanes.empty()) view.lanes = data_.tuning.pools.lanes;
+    view.obstacles.clear();
+    if (trafficPool_.get() == nullptr) trafficPool_ = &game::Kesh_TrafficPooling::Instance();
+    if (game::Kesh_TrafficPooling* pool = trafficPool_.get())
+        for (const Handle<game::Kesh_TrafficCar>& c : pool->_trafficCars) {
+            if (!c || !c->gameObject().activeInHierarchy() || !c->rigid) continue;
+            const glm::vec3 p = c->transform().position();
+            if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, c->rigid->velocity().z});
+        }
     const int lane = chooseLane(view, style_);
     const float target = view.lanes.empty() ? 0.f : view.lanes[static_cast<std::size_t>(lane)];
     const float error = target - player->playerBody->transform().localPosition().x;

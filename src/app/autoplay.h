@@ -8,6 +8,11 @@
 #include "app/bot.h"
 #include "game/profile/game_data.h"
 #include "platform/core/engine.h"
+#include "platform/core/object.h"
+
+namespace rb::game {
+class Kesh_TrafficPooling;
+}
 
 namespace rb::app {
 
@@ -46,6 +51,8 @@ private:
     BotStyle style_;
     Stage stage_ = Stage::WaitForMenu;
     std::optional<glm::vec2> release_;
+    BotView view_;  // kept between frames so that looking at the road allocates nothing
+    Handle<game::Kesh_TrafficPooling> trafficPool_;
     std::string outcome_ = "time-up";
     int coinsBefore_ = 0;
     bool coinsRead_ = false;

@@ -623,11 +623,11 @@ void buildGameplayScene(Scene& scene, GameData& data) {
                       [gotObj] { gotObj->setActive(false); });
             stats.reward_panel = &got;
         }
+        // Added after the table so that the payout is made before the count-up starts.
+        panel.addComponent<AnimationEvent>().message = "AnimationText";
         return stats;
     };
     rewardTable(completePanel, true);
-    // Added after the table so that the payout is made before the count-up starts.
-    completePanel.addComponent<AnimationEvent>().message = "AnimationText";
     auto& complete = completePanel.addComponent<MissionCompleteScript>();
     complete.challengeSelection = &cat.challengeSelection;
     {
@@ -640,7 +640,6 @@ void buildGameplayScene(Scene& scene, GameData& data) {
         completePanel.addComponent<levelUp>().LevelUpCanvas = &levelUpCanvas;
     }
     rewardTable(failPanel, false);
-    failPanel.addComponent<AnimationEvent>().message = "AnimationText";
     auto& fail = failPanel.addComponent<LevelFailScript>();
     fail.challengeSelection = &cat.challengeSelection;
     {

@@ -47,19 +47,7 @@ void LevelFailScript::ReStartCallBack() {
 void LevelFailScript::GotoHomeCallBack() {
     Time::setTimeScale(1.f);
     // TODO: MainMenuScript::isBackfromGameplay = true; once the menu script exists.
-    switch (Splash::Instance().gametype) {
-        case Splash::Gametype::Mission:
-            Prefs::current().setString("Mode", "Mission");
-            break;
-        case Splash::Gametype::Challenge:
-            Prefs::current().setString("Mode", "Challange");
-            break;
-        case Splash::Gametype::infinite:
-            Prefs::current().setString("Mode", "Endless");
-            break;
-        default:
-            break;
-    }
+    rememberModeForMenu(true);
     invoke("Mainmenu", 1.5f);
 }
 

@@ -79,16 +79,7 @@ void MissionCompleteScript::GotoHomeCallBack() {
     Time::setTimeScale(1.f);
     NextLevelUnlock();
     // TODO: MainMenuScript::isBackfromGameplay = true; once the menu script exists.
-    switch (Splash::Instance().gametype) {
-        case Splash::Gametype::Mission:
-            Prefs::current().setString("Mode", "Mission");
-            break;
-        case Splash::Gametype::Challenge:
-            Prefs::current().setString("Mode", "Challange");
-            break;
-        default:
-            break;
-    }
+    rememberModeForMenu(false);
     invoke("Mainmenu", 0.5f);
 }
 

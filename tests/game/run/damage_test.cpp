@@ -14,16 +14,6 @@ protected:
     // The ad controller lives outside the gameplay scene, for the whole process.
     DamageTest() { ads = &engine().createObject("Ads").addComponent<VorpexAdController>(); }
 
-    // Starts a run of `type` and lets driving begin (closing the briefing where there is one).
-    void startDriving(Gametype type) {
-        startRun(type);
-        frames(1);
-        if (type == Gametype::Mission || type == Gametype::Challenge)
-            closeBriefing();
-        else
-            seconds(0.1);
-        ASSERT_TRUE(gm->isGamePlayStart);
-    }
     // What the traffic car does on a hit without nitro at speed 25 or more in a counted run.
     void countedHit() {
         car->isHitWithAI = true;

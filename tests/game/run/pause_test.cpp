@@ -27,13 +27,7 @@ protected:
     }
 
     void startDriving(Gametype type) {
-        startRun(type);
-        frames(1);
-        if (type == Gametype::Mission || type == Gametype::Challenge)
-            closeBriefing();
-        else
-            seconds(0.1);
-        ASSERT_TRUE(gm->isGamePlayStart);
+        RunFixture::startDriving(type);
         // Something for the pause to hold.
         sounds->boosterSource->play();
     }

@@ -71,6 +71,16 @@ protected:
         gm->LvlDesSkipCallback();
         seconds(0.1);
     }
+    // Starts a run of `type` and lets driving begin (closing the briefing where there is one).
+    void startDriving(Gametype type) {
+        startRun(type);
+        frames(1);
+        if (type == Gametype::Mission || type == Gametype::Challenge)
+            closeBriefing();
+        else
+            seconds(0.1);
+        ASSERT_TRUE(gm->isGamePlayStart);
+    }
 
     bool on(const Handle<GameObject>& o) const { return o->activeSelf(); }
     static glm::vec4 tintOf(const Handle<Button>& b) { return b->graphic()->color; }
