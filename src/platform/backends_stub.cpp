@@ -1,2 +1,0 @@
-// Keeps the backend library non-empty on builds without window backends.
-namespace rb { void backendsLinked() {} }
