@@ -271,12 +271,10 @@ void Autoplay::observe() {
 
 std::string Autoplay::summary(long long frames) const {
     nlohmann::ordered_json j;
-    const char* gametypes[] = {"infinite", "Mission", "Challenge", "freeMode"};
-    const char* modes[] = {"OneWay", "TwoWay", "TimeAttack", "Bomb"};
     const Splash* splash = Splash::_instance.get();
     j["plan"] = plan_.text;
-    j["gametype"] = splash ? gametypes[static_cast<int>(splash->gametype)] : "";
-    j["mode"] = splash ? modes[static_cast<int>(splash->mode)] : "";
+    j["gametype"] = splash ? std::string(game::toString(splash->gametype)) : "";
+    j["mode"] = splash ? std::string(game::toString(splash->mode)) : "";
     j["outcome"] = outcome_;
     const float km = seen_.distance;  // what the result panel paid for
     j["distance_km"] = std::round(km * 1000.0) / 1000.0;

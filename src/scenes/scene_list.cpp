@@ -4,9 +4,9 @@ namespace rb::scenes {
 
 std::vector<SceneEntry> buildList(game::GameData& data) {
     return {
-        {kBootScene, [&data](Scene& s) { buildBootScene(s, data); }},
-        {kMenuScene, [&data](Scene& s) { buildMenuScene(s, data); }},
-        {kGameplayScene, [&data](Scene& s) { buildGameplayScene(s, data); }},
+        {std::string(kBootScene), [&data](Scene& s) { buildBootScene(s, data); }},
+        {std::string(kMenuScene), [&data](Scene& s) { buildMenuScene(s, data); }},
+        {std::string(kGameplayScene), [&data](Scene& s) { buildGameplayScene(s, data); }},
     };
 }
 

@@ -3,13 +3,14 @@
 #include <vector>
 
 #include "game/profile/game_data.h"
+#include "game/profile/game_types.h"
 #include "platform/core/engine.h"
 
 namespace rb::scenes {
 
-inline constexpr const char* kBootScene = "Boot";
-inline constexpr const char* kMenuScene = "UI";
-inline constexpr const char* kGameplayScene = "GamePlay";
+using game::kBootScene;
+using game::kGameplayScene;
+using game::kMenuScene;
 
 // The builders keep a reference to `data`, which must outlive the engine's use of them.
 std::vector<SceneEntry> buildList(game::GameData& data);

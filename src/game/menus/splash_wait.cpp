@@ -1,4 +1,5 @@
 #include "game/menus/splash_wait.h"
+#include "game/profile/game_types.h"
 
 #include "platform/core/engine.h"
 
@@ -10,7 +11,7 @@ void Splash_wait::start() { startRoutine("Loading_Wait"); }
 
 Routine Splash_wait::Loading_Wait() {
     co_await seconds(1.5);
-    gameObject().engine().loadSceneAsync("UI");
+    gameObject().engine().loadSceneAsync(kMenuScene);
 }
 
 }  // namespace rb::game

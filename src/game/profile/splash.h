@@ -4,13 +4,14 @@
 // on the first launch.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "game/profile/game_types.h"
 
 namespace rb::game {
 
 class Splash : public Component {
 public:
-    enum class Gametype : int { infinite = 0, Mission = 1, Challenge = 2, freeMode = 3 };
-    enum class Mode : int { OneWay = 0, TwoWay = 1, TimeAttack = 2, Bomb = 3 };
+    using Gametype = game::Gametype;
+    using Mode = game::Mode;
 
     static inline Handle<Splash> _instance;
     // Callers do not test for absence; a missing boot object throws MissingReference.

@@ -1,4 +1,5 @@
 #include "game/run/game_manager.h"
+#include "game/profile/game_types.h"
 
 #include <exception>
 #include <string>
@@ -607,7 +608,7 @@ void GameManager::ReStartCallBack() {
     invoke("ReStartScene", 1.f);
 }
 
-void GameManager::ReStartScene() { gameObject().engine().loadSceneAsync("GamePlay"); }
+void GameManager::ReStartScene() { gameObject().engine().loadSceneAsync(kGameplayScene); }
 
 void GameManager::MainMenuClick() {
     Time::setTimeScale(1.f);
@@ -621,7 +622,7 @@ void GameManager::MainMenuClick() {
     GoToMainMenu();
 }
 
-void GameManager::GoToMainMenu() { gameObject().engine().loadSceneAsync("UI"); }
+void GameManager::GoToMainMenu() { gameObject().engine().loadSceneAsync(kMenuScene); }
 
 void GameManager::HideAdLoadingScreen() { show(AdLoadingPanel, false); }
 

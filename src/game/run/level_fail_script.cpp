@@ -1,4 +1,5 @@
 #include "game/run/level_fail_script.h"
+#include "game/profile/game_types.h"
 
 #include <stdexcept>
 #include <string>
@@ -83,11 +84,11 @@ void LevelFailScript::SkipRewardGotIt() {
         default:
             break;
     }
-    Engine::current().loadSceneAsync("GamePlay");
+    Engine::current().loadSceneAsync(kGameplayScene);
 }
 
-void LevelFailScript::ReStartScene() { Engine::current().loadSceneAsync("GamePlay"); }
+void LevelFailScript::ReStartScene() { Engine::current().loadSceneAsync(kGameplayScene); }
 
-void LevelFailScript::Mainmenu() { Engine::current().loadSceneAsync("UI"); }
+void LevelFailScript::Mainmenu() { Engine::current().loadSceneAsync(kMenuScene); }
 
 }  // namespace rb::game

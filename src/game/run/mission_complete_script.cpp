@@ -1,4 +1,5 @@
 #include "game/run/mission_complete_script.h"
+#include "game/profile/game_types.h"
 
 #include <algorithm>
 #include <exception>
@@ -83,8 +84,8 @@ void MissionCompleteScript::GotoHomeCallBack() {
     invoke("Mainmenu", 0.5f);
 }
 
-void MissionCompleteScript::ReStartScene() { Engine::current().loadSceneAsync("GamePlay"); }
+void MissionCompleteScript::ReStartScene() { Engine::current().loadSceneAsync(kGameplayScene); }
 
-void MissionCompleteScript::Mainmenu() { Engine::current().loadSceneAsync("UI"); }
+void MissionCompleteScript::Mainmenu() { Engine::current().loadSceneAsync(kMenuScene); }
 
 }  // namespace rb::game
