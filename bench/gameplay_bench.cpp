@@ -8,11 +8,11 @@
 #include "game/profile/game_data.h"
 #include "game/profile/splash.h"
 #include "game/road/traffic_pooling.h"
+#include "game/statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
-#include "platform/services/device.h"
-#include "platform/store/prefs.h"
+#include "platform/platform.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
@@ -22,33 +22,21 @@ using namespace rb;
 
 // A free run: nothing ends it, so every measured frame is a frame of driving among traffic.
 struct Run {
-    std::unique_ptr<Prefs> prefs = Prefs::open(":memory:");
-    FakeDevice device;
     game::GameData data =
         game::GameData::load(RB_SOURCE_DATA_DIR, std::string(RB_SOURCE_DATA_DIR) + "/settings.json");
-    std::unique_ptr<PhysicsWorld> physics = std::make_unique<PhysicsWorld>();
-    std::unique_ptr<Engine> engine;
+    Platform platform{PlatformOptions{.physics = scenes::configureLayers}};
+    Engine* engine = &platform.engine();
+    PhysicsWorld* physics = platform.physics();
 
     Run() {
         Log::clearSinks();
-        Prefs::setCurrent(prefs.get());
-        Device::setCurrent(&device);
-        scenes::configureLayers(*physics);
-        engine = std::make_unique<Engine>();
-        engine->setPhysics(physics.get());
+        game::resetGameStatics();
         engine->setBuildList(scenes::buildList(data));
         engine->loadSceneNow(0);
         engine->runFrame(1.f / 60.f);
         game::Splash::Instance().gametype = game::Splash::Gametype::freeMode;
         engine->loadSceneAsync(scenes::kGameplayScene);
         for (int i = 0; i < 600; ++i) engine->runFrame(1.f / 60.f);  // traffic placed, car at speed
-    }
-    ~Run() {
-        engine.reset();
-        physics.reset();
-        game::Splash::_instance.reset();
-        Device::setCurrent(nullptr);
-        Prefs::setCurrent(nullptr);
     }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -48,8 +49,9 @@ constexpr float kTrafficSpeed = 16.f;
 float laneX(int lane) { return (lane - (kLanes - 1) * 0.5f) * kLaneWidth; }
 
 struct Highway {
-    Engine engine;
-    PhysicsWorld world;
+    Platform platform{PlatformOptions{.physics = std::function<void(PhysicsWorld&)>{}}};
+    Engine& engine = platform.engine();
+    PhysicsWorld& world = *platform.physics();
     Rigidbody* player = nullptr;
     Transform* playerBody = nullptr;
     std::vector<Rigidbody*> traffic;
@@ -57,7 +59,6 @@ struct Highway {
     int step = 0;
 
     Highway() {
-        engine.setPhysics(&world);
         const int car = 8, volume = 9, ground = 10;
         world.defineLayer(car, "TrafficCar");
         world.defineLayer(volume, "TrafficCarVolume");

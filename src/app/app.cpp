@@ -18,15 +18,16 @@
 #include "app/script_player.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/profile/game_data.h"
+#include "game/statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
-#include "platform/core/random.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/platform.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/window.h"
 #include "platform/services/device.h"
-#include "platform/services/link.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/screen.h"
 #include "scenes/layers.h"
@@ -177,15 +178,6 @@ int run(int argc, char** argv) {
         Log::flush();
         return 1;
     }
-    Prefs::setCurrent(prefs.get());
-
-    const auto& dev = r.data.settings.device;
-    SystemDevice device(DeviceConfig{dev.name, dev.memoryMB, r.data.settings.packageId});
-    Device::setCurrent(&device);
-
-    const std::uint64_t seed = opt.seed ? *opt.seed : std::random_device{}();
-    Random::seed(seed);
-    Input::reset();
 
     std::unique_ptr<Window> window;
     if (!opt.headless) {
@@ -193,11 +185,6 @@ int run(int argc, char** argv) {
         window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
         if (!window) Log::warning("No window (" + why + "); running headless");
     }
-    LinkOpener::setHeadless(!window);
-    if (window)
-        Screen::setSize(window->width(), window->height());
-    else
-        Screen::setSize(width, height);
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
@@ -215,17 +202,24 @@ int run(int argc, char** argv) {
     // The ad network named in the settings; it outlives every scene.
     std::unique_ptr<AdNetwork> adNetwork = game::makeAdNetwork(r.data.settings);
     game::VorpexAdController::setNetwork(adNetwork.get());
+    game::resetGameStatics();
 
     long long frames = 0;
     double elapsed = 0;
     bool scriptFailed = false;
     std::string summary;
     {
-        // The world outlives the engine: colliders leave it as their objects are destroyed.
-        PhysicsWorld physics;
-        scenes::configureLayers(physics);
-        Engine engine;
-        engine.setPhysics(&physics);
+        const auto& dev = r.data.settings.device;
+        PlatformOptions po;
+        po.prefs = std::move(prefs);
+        po.device = std::make_unique<SystemDevice>(DeviceConfig{dev.name, dev.memoryMB, r.data.settings.packageId});
+        po.screenWidth = window ? window->width() : width;
+        po.screenHeight = window ? window->height() : height;
+        po.seed = opt.seed ? *opt.seed : std::random_device{}();
+        po.headless = !window;
+        po.physics = [](PhysicsWorld& world) { scenes::configureLayers(world); };
+        Platform platform(std::move(po));
+        Engine& engine = platform.engine();
         std::optional<Autoplay> autoplay;
         if (plan) autoplay.emplace(engine, r.data, *plan, botText == "reckless" ? BotStyle::Reckless : BotStyle::Careful);
         engine.setBuildList(scenes::buildList(r.data));
@@ -253,7 +247,11 @@ int run(int argc, char** argv) {
                 if (autoplay->finished()) engine.quit();
             });
         if (window)
-            engine.addHook(FramePhase::Render, [&] { window->present(clearColourFor(engine.activeScene())); });
+            engine.addHook(FramePhase::Render, [&] {
+                window->clear(clearColourFor(engine.activeScene()));
+                RenderBackend::current().render(window->drawableWidth(), window->drawableHeight());
+                window->present();
+            });
         engine.loadSceneNow(0);
         if (window) window->frameSeconds();
         const double secondsLimit = opt.seconds ? *opt.seconds : -1;
@@ -273,10 +271,8 @@ int run(int argc, char** argv) {
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));
     }
+    game::resetGameStatics();
     game::VorpexAdController::setNetwork(nullptr);
-    prefs->save();
-    Prefs::setCurrent(nullptr);
-    Device::setCurrent(nullptr);
     std::cerr << fmt::format("roadblaze: {} run of {} frames ({:.2f} s of frame time), profile {}\n",
                              window ? "window" : "headless", frames, elapsed, opt.profile);
     if (!summary.empty()) std::cout << summary << std::endl;

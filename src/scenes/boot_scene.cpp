@@ -1,3 +1,4 @@
+#include "art/art.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/audio.h"
 #include "game/menus/loading.h"
@@ -28,15 +29,15 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     auto& audio = audioObj.addComponent<game::KorrinPkg::Audio>();
     auto& click = scene.createObject("ClickSource", &audioObj.transform()).addComponent<AudioSource>();
     click.playOnAwake = false;
-    click.setClip(AudioClip::silence("click", 0.08f));
+    click.setClip(art::clip("click"));
     auto& music = scene.createObject("MusicSource", &audioObj.transform()).addComponent<AudioSource>();
     music.playOnAwake = false;
     music.setLoop(true);
     music.setVolume(0.5f);
     audio.clip = &click;
     audio.music = &music;
-    audio.menuMusic = AudioClip::silence("menu_music", 60.f);
-    audio.gameplayMusic = AudioClip::silence("gameplay_music", 60.f);
+    audio.menuMusic = art::clip("menu_music");
+    audio.gameplayMusic = art::clip("gameplay_music");
 
     scene.createObject("VorpexAdController").addComponent<game::VorpexAdController>();
 
@@ -48,7 +49,7 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     GameObject& bar = scene.createObject("LoadingBar", &canvas.transform());
     GameObject& filler = scene.createObject("filler", &bar.transform());
     auto& fill = filler.addComponent<Image>();
-    fill.sprite = "loading_bar";
+    fill.sprite = art::sprite("loading_bar");
     fill.filled = true;
     fill.fillMethod = FillMethod::Horizontal;
     fill.setFillAmount(0.f);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "art/art.h"
 #include "game/audio/sounds_manager.h"
 #include "game/profile/game_stats.h"
 #include "game/road/chunks_spawner.h"
@@ -60,7 +61,7 @@ glm::vec4 rgba(const glm::vec3& c, float a = 1.f) { return {c, a}; }
 
 MeshRenderer& mesh(GameObject& o, const std::string& meshName, std::shared_ptr<Material> material) {
     auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = meshName;
+    r.mesh = art::mesh(meshName);
     r.materials.push_back(std::move(material));
     return r;
 }
@@ -192,10 +193,7 @@ GameObject& buildRoad(Scene& s, GameData& data, ChunksSpawner*& spawnerOut) {
 // ---------------------------------------------------------------------------------------------
 // Sound
 
-std::shared_ptr<AudioClip> clip(const std::string& name, float seconds) {
-    // Named clips for every effect; the art layer gives them their sound.
-    return AudioClip::silence(name, seconds);
-}
+std::shared_ptr<AudioClip> clip(const std::string& name) { return art::clip(name); }
 
 AudioSource& source(Scene& s, const std::string& name, Transform& parent, bool loop = false) {
     auto& a = s.createObject(name, &parent).addComponent<AudioSource>();
@@ -209,32 +207,32 @@ SoundsManager& buildSound(Scene& s) {
     auto& sm = o.addComponent<SoundsManager>();
     sm.audioSource = &source(s, "audioSource", o.transform());
     auto& engine = source(s, "EngineSource", o.transform(), true);
-    engine.setClip(clip("engine_loop", 2.f));
+    engine.setClip(clip("engine_loop"));
     engine.setVolume(0.6f);
     sm.EngineSource = &engine;
     auto& bg = source(s, "bgSource", o.transform(), true);
-    bg.setClip(clip("gameplay_music", 60.f));
+    bg.setClip(clip("gameplay_music"));
     bg.playOnAwake = true;
     sm.bgSource = &bg;
     sm.boosterSource = &source(s, "boosterSource", o.transform());
     sm.pickUpSource = &source(s, "pickUpSource", o.transform());
-    sm.InClip = clip("InClip", 0.4f);
-    sm.OutClip = clip("OutClip", 0.6f);
-    sm.BtnSound = clip("BtnSound", 0.1f);
-    sm.TickSound = clip("TickSound", 0.08f);
-    sm.Right = clip("Right", 1.2f);
-    sm.Left = clip("Left", 0.3f);
-    sm.Purchase = clip("Purchase", 0.5f);
-    sm.Sensitivity = clip("Sensitivity", 0.2f);
-    sm.crashSound = clip("crashSound", 0.9f);
-    sm.PassCarSound = clip("PassCarSound", 0.5f);
-    sm.prefectSound = clip("prefectSound", 1.f);
-    sm.BrakeSound = clip("BrakeSound", 0.7f);
-    sm.resumesound = clip("resumesound", 0.3f);
-    sm.carPurchaseSound = clip("carPurchaseSound", 0.35f);
-    sm.startGamesound = clip("startGamesound", 0.8f);
-    sm.BoosterpickupSound = clip("BoosterpickupSound", 0.4f);
-    sm.CoinPickUpSound = clip("CoinPickUpSound", 0.2f);
+    sm.InClip = clip("InClip");
+    sm.OutClip = clip("OutClip");
+    sm.BtnSound = clip("BtnSound");
+    sm.TickSound = clip("TickSound");
+    sm.Right = clip("Right");
+    sm.Left = clip("Left");
+    sm.Purchase = clip("Purchase");
+    sm.Sensitivity = clip("Sensitivity");
+    sm.crashSound = clip("crashSound");
+    sm.PassCarSound = clip("PassCarSound");
+    sm.prefectSound = clip("prefectSound");
+    sm.BrakeSound = clip("BrakeSound");
+    sm.resumesound = clip("resumesound");
+    sm.carPurchaseSound = clip("carPurchaseSound");
+    sm.startGamesound = clip("startGamesound");
+    sm.BoosterpickupSound = clip("BoosterpickupSound");
+    sm.CoinPickUpSound = clip("CoinPickUpSound");
     return sm;
 }
 
@@ -468,7 +466,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     dashCam.addComponent<camon>().scene_cam = &cockpitLight;
     GameObject& dashSound = s.createObject("dashboardsound");
     auto& dashSrc = dashSound.addComponent<AudioSource>();
-    dashSrc.setClip(clip("cockpit_hum", 2.f));
+    dashSrc.setClip(clip("cockpit_hum"));
     dashSrc.setLoop(true);
     dashSrc.setVolume(0.3f);
     dashSound.setActive(false);
@@ -530,7 +528,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     GameObject& distMeter = ui.element("Distance_Meter", hud.transform(), {{0.f, 1.f}, {360.f, 70.f}, {200.f, -140.f}});
     Text& distTxt = ui.text("Distancetxt", distMeter.transform(), {{0.5f, 0.5f}, {360.f, 70.f}, {0.f, 0.f}}, "0", 44);
     GameObject& timerImage = ui.element("timerImage", hud.transform(), {{0.5f, 1.f}, {260.f, 90.f}, {0.f, -70.f}}, false);
-    timerImage.addComponent<Image>().sprite = "timer";
+    timerImage.addComponent<Image>().sprite = art::sprite("timer");
     Text& timerTxt = ui.text("LevelTimerTxt", timerImage.transform(), {{0.5f, 0.5f}, {260.f, 90.f}, {0.f, 0.f}}, "0", 56);
     Slider& progress = ui.slider("ProgressSlider", hud.transform(), {{0.5f, 1.f}, {800.f, 24.f}, {0.f, -150.f}});
     progress.gameObject().setActive(false);
@@ -558,7 +556,7 @@ void buildGameplayScene(Scene& scene, GameData& data) {
     Image& hit = ui.image("HitImage", C, {{0.5f, 0.5f}, {1920.f, 1080.f}, {0.f, 0.f}}, "flash", {1.f, 0.f, 0.f, 0.35f});
     hit.gameObject().setActive(false);
     GameObject& endImage = ui.element("lvlEndImage", C, {{0.5f, 0.5f}, {900.f, 220.f}, {0.f, 120.f}}, false);
-    endImage.addComponent<Image>().sprite = "finish_banner";
+    endImage.addComponent<Image>().sprite = art::sprite("finish_banner");
     ui.text("Label", endImage.transform(), {{0.5f, 0.5f}, {900.f, 220.f}, {0.f, 0.f}}, "FINISH", 110, yellow);
 
     // ------------------------------------------------------------------ panels

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "art/art.h"
 #include "game/road/ai_hit_effect.h"
 #include "game/road/pickup_obj.h"
 #include "game/road/pickup_pooling.h"
@@ -47,7 +48,7 @@ GameObject& meshChild(Scene& s, const std::string& name, Transform& parent, cons
     o.transform().setLocalPosition(pos);
     o.transform().setLocalScale(scale);
     auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = mesh;
+    r.mesh = art::mesh(mesh);
     r.materials.push_back(std::move(mat));
     return o;
 }

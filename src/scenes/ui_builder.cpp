@@ -1,5 +1,6 @@
 #include "scenes/ui_builder.h"
 
+#include "art/art.h"
 #include "platform/ui/canvas.h"
 
 namespace rb::scenes {
@@ -29,7 +30,7 @@ GameObject& UiBuilder::element(const std::string& name, Transform& parent, const
 GameObject& UiBuilder::panel(const std::string& name, Transform& parent, bool active, glm::vec4 backdrop) {
     GameObject& p = fill(name, parent, active);
     auto& img = p.addComponent<Image>();
-    img.sprite = "panel";
+    img.sprite = art::sprite("panel");
     img.color = backdrop;
     img.raycastTarget = true;  // a panel blocks presses on what lies behind it
     return p;
@@ -38,7 +39,7 @@ GameObject& UiBuilder::panel(const std::string& name, Transform& parent, bool ac
 Image& UiBuilder::image(const std::string& name, Transform& parent, const Place& at, const std::string& sprite,
                         glm::vec4 color, bool raycast) {
     auto& img = element(name, parent, at).addComponent<Image>();
-    img.sprite = sprite;
+    img.sprite = sprite.empty() ? sprite : std::string(art::sprite(sprite));
     img.color = color;
     img.raycastTarget = raycast;
     return img;
@@ -58,7 +59,7 @@ Button& UiBuilder::button(const std::string& name, Transform& parent, const Plac
                           std::function<void()> onClick) {
     GameObject& o = element(name, parent, at);
     auto& img = o.addComponent<Image>();
-    img.sprite = "button";
+    img.sprite = art::sprite("button");
     img.raycastTarget = true;
     auto& b = o.addComponent<Button>();
     if (onClick) b.onClick.add(std::move(onClick));
@@ -70,7 +71,7 @@ EventTrigger& UiBuilder::holdButton(const std::string& name, Transform& parent, 
                                     const std::string& label, std::function<void(bool)> fn) {
     GameObject& o = element(name, parent, at);
     auto& img = o.addComponent<Image>();
-    img.sprite = "button_round";
+    img.sprite = art::sprite("button_round");
     img.raycastTarget = true;
     auto& t = o.addComponent<EventTrigger>();
     t.pointerDown.add([fn] { fn(true); });
@@ -82,14 +83,14 @@ EventTrigger& UiBuilder::holdButton(const std::string& name, Transform& parent, 
 Slider& UiBuilder::slider(const std::string& name, Transform& parent, const Place& at) {
     GameObject& o = element(name, parent, at);
     auto& back = o.addComponent<Image>();
-    back.sprite = "slider_back";
+    back.sprite = art::sprite("slider_back");
     auto& s = o.addComponent<Slider>();
     s.interactable = false;
     GameObject& fillObj = element("Fill", o.transform(), {{0.f, 0.5f}, {0.f, at.size.y}, {0.f, 0.f}});
     auto& rt = *fillObj.getComponent<RectTransform>();
     rt.anchorMin = {0.f, 0.f};
     rt.anchorMax = {0.f, 1.f};
-    fillObj.addComponent<Image>().sprite = "slider_fill";
+    fillObj.addComponent<Image>().sprite = art::sprite("slider_fill");
     s.fillRect = &rt;
     return s;
 }

@@ -3,6 +3,7 @@
 #include "app/script_player.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
+#include "platform/platform.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -79,8 +80,6 @@ TEST(ScriptPlayerTest, AppliesActionsInTimeOrderIntoTheInputState) {
 class ScriptClick : public ::testing::Test {
 protected:
     ScriptClick() {
-        Input::reset();
-        Screen::setSize(1280, 720);
         canvas = &engine.createObject("Canvas");
         canvas->addComponent<Canvas>();
         engine.createObject("EventSystem").addComponent<EventSystem>();
@@ -88,10 +87,6 @@ protected:
             Input::beginFrame();
             if (player) last = player->apply(Time::unscaledTimePrecise());
         });
-    }
-    ~ScriptClick() override {
-        Input::reset();
-        Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
     }
     GameObject& panel(const std::string& name, GameObject& parent, glm::vec2 pos, glm::vec2 size) {
         GameObject& o = engine.createObject(name, &parent.transform());
@@ -109,7 +104,8 @@ protected:
         for (int i = 0; i < n; ++i) engine.runFrame(0.1f);
     }
 
-    Engine engine;
+    Platform platform{PlatformOptions{.screenWidth = 1280, .screenHeight = 720}};
+    Engine& engine = platform.engine();
     GameObject* canvas = nullptr;
     std::optional<ScriptPlayer> player;
     ScriptStatus last;

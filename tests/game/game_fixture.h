@@ -1,14 +1,17 @@
 #pragma once
-// A headless world for game component tests: an engine, an in-memory profile, a made-up device
-// and a captured log. Step frames with a fixed dt and look at the state.
+// A headless world for game component tests: the platform with an in-memory profile, a made-up
+// device and a captured log. Step frames with a fixed dt and look at the state. Every static of
+// the game starts fresh and is reset again afterwards.
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "platform/audio/audio_listener.h"
-#include "platform/audio/vibration.h"
+#include "game/statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/platform.h"
 #include "platform/services/device.h"
 #include "platform/store/prefs.h"
 
@@ -18,31 +21,34 @@ class GameFixture : public ::testing::Test {
 protected:
     static constexpr float kDt = 1.f / 60.f;
 
-    GameFixture() : prefs_(Prefs::open(":memory:")) {
-        Prefs::setCurrent(prefs_.get());
-        Device::setCurrent(&device_);
-        // Process-wide audio state must not leak from one test into the next.
-        AudioListener::reset();
-        Vibration::reset();
-    }
-    ~GameFixture() override {
-        engine_.reset();
-        Device::setCurrent(nullptr);
-        Prefs::setCurrent(nullptr);
-        Time::setTimeScale(1.f);
-    }
+    GameFixture() : device_(static_cast<FakeDevice&>(platform_.device())) {}
 
-    Engine& engine() { return *engine_; }
-    Prefs& prefs() { return *prefs_; }
+    Engine& engine() { return platform_.engine(); }
+    Prefs& prefs() { return platform_.prefs(); }
+    // A physics world for the engine, with the layer setup given; later engines get one too.
+    PhysicsWorld& enablePhysics(std::function<void(PhysicsWorld&)> configure = {}) {
+        return platform_.enablePhysics(std::move(configure));
+    }
+    // A fresh engine, as a new process would have; the profile and the device stay.
+    Engine& restartEngine() { return platform_.restartEngine(); }
     void frames(int n, float dt = kDt) {
-        for (int i = 0; i < n; ++i) engine_->runFrame(dt);
+        for (int i = 0; i < n; ++i) engine().runFrame(dt);
     }
     void seconds(double s, float dt = kDt) { frames(static_cast<int>(s / dt + 0.5), dt); }
 
     ScopedLogCapture log_;
-    FakeDevice device_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<Engine> engine_ = std::make_unique<Engine>();
+
+private:
+    // Made before the platform and ended after it: the game's statics start fresh and are reset
+    // again once nothing can set them any more.
+    struct FreshStatics {
+        FreshStatics() { game::resetGameStatics(); }
+        ~FreshStatics() { game::resetGameStatics(); }
+    } freshStatics_;
+
+protected:
+    Platform platform_;
+    FakeDevice& device_;
 };
 
 }  // namespace rb::test

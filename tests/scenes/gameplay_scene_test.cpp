@@ -20,17 +20,11 @@ using namespace rb::game;
 class GameplaySceneTest : public test::GameFixture {
 protected:
     GameplaySceneTest() {
-        configureLayers(physics_);
-        engine().setPhysics(&physics_);
+        enablePhysics(configureLayers);
         data_ = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
         engine().setBuildList(buildList(data_));
         engine().loadSceneNow(0);  // the boot object the run reads
         frames(1);
-    }
-    ~GameplaySceneTest() override {
-        engine_.reset();  // before the world the colliders live in
-        Splash::_instance.reset();
-        GameStats::Instance.reset();
     }
     void startRun(Splash::Gametype type) {
         Splash::Instance().gametype = type;
@@ -44,7 +38,6 @@ protected:
         return out;
     }
 
-    PhysicsWorld physics_;
     GameData data_;
 };
 

@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "platform/core/log.h"
-#include "platform/store/prefs.h"
 
 namespace rb {
 namespace {
@@ -50,7 +49,13 @@ Engine::~Engine() {
     tweens_.clear();
     active_.reset();
     persistent_.reset();
+    physics_.reset();
     gCurrent = previous == this ? nullptr : previous;
+}
+
+PhysicsSystem* Engine::setPhysics(std::unique_ptr<PhysicsSystem> physics) {
+    physics_ = std::move(physics);
+    return physics_.get();
 }
 
 Engine& Engine::current() {
@@ -470,7 +475,6 @@ void Engine::runFrame(float realDt) {
     runHooks(FramePhase::Render);
     runRoutines(true);
     runDestroys();
-    if (Prefs* prefs = Prefs::currentOrNull()) prefs->commitFrame();
     runHooks(FramePhase::FrameEnd);
     compactComponents();
 }

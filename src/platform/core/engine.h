@@ -35,6 +35,8 @@ struct SceneLoad {
     float progress = 0.f;
 };
 
+// Hooks run in the order they were added. FrameEnd comes after the frame's destroys: the platform
+// commits the store there first, then the app's watchers look at the finished frame.
 enum class FramePhase { PlatformEvents, Render, FrameEnd };
 
 // Physics plugs in here; the engine calls it once per fixed step after the components' physics
@@ -91,8 +93,10 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
     void addHook(FramePhase phase, std::function<void()> fn);
-    void setPhysics(PhysicsSystem* physics) { physics_ = physics; }
-    PhysicsSystem* physics() const { return physics_; }
+    // The engine owns its physics system and ends it after the last object is gone, so colliders
+    // always leave a live world. Returns the system installed (null puts none).
+    PhysicsSystem* setPhysics(std::unique_ptr<PhysicsSystem> physics);
+    PhysicsSystem* physics() const { return physics_.get(); }
     TweenManager& tweens() { return tweens_; }
     static constexpr float maxDeltaTime = 0.1f;
     static constexpr int maxFixedStepsPerFrame = 8;
@@ -215,7 +219,7 @@ private:
     TweenManager tweens_;
 
     std::vector<std::function<void()>> hooks_[3];
-    PhysicsSystem* physics_ = nullptr;
+    std::unique_ptr<PhysicsSystem> physics_;
     double fixedAccumulator_ = 0;
     bool quitRequested_ = false;
 };

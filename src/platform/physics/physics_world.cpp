@@ -253,7 +253,6 @@ PhysicsWorld::~PhysicsWorld() {
         c->serial_ = 0;
     }
     if (gCurrentWorld == this) gCurrentWorld = nullptr;
-    if (Engine* e = Engine::currentOrNull(); e && e->physics() == this) e->setPhysics(nullptr);
 }
 
 std::uint64_t PhysicsWorld::bulletHeapBlocks() { return pool::heapBlocks; }

@@ -1,7 +1,7 @@
 #pragma once
 // The physics world: Bullet holds the bodies, this class maps them to components. One world per
-// engine; create it before the objects whose colliders it should see, then
-// engine.setPhysics(&world). Colliders and rigidbodies find it through currentOrNull().
+// engine, which owns it: create it before the objects whose colliders it should see and hand it
+// over with engine.setPhysics(...). Colliders and rigidbodies find it through currentOrNull().
 //
 // Each fixed step: push what game code changed into Bullet (objects switched on, transforms moved,
 // kinematic switches, layers), step Bullet once, write dynamic bodies back into their transforms,

@@ -1,17 +1,18 @@
 #pragma once
-// Draws a mesh made by the art layer, looked up by name, with one material per sub-mesh.
+// Draws a mesh made by the art layer with one material per sub-mesh (the last one repeats).
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/component.h"
 #include "platform/render/material.h"
+#include "platform/render/mesh.h"
 
 namespace rb {
 
 class MeshRenderer : public Component {
 public:
-    std::string mesh;
+    std::shared_ptr<const Mesh> mesh;  // null draws nothing
     std::vector<std::shared_ptr<Material>> materials;
 
     // The first material, or null when there is none.

@@ -75,13 +75,7 @@ private:
 class AdControllerTest : public rb::test::GameFixture {
 protected:
     AdControllerTest() { VorpexAdController::setNetwork(&net); }
-    ~AdControllerTest() override {
-        VorpexAdController::setNetwork(nullptr);
-        VorpexAdController::Instance.reset();
-        VorpexAdController::rewardReceivers = {};
-        GameRewardStats::instance.reset();
-        LevelFailScript::instance.reset();
-    }
+    ~AdControllerTest() override { VorpexAdController::setNetwork(nullptr); }
 
     VorpexAdController& make() {
         return engine().createObject("VorpexAdController").addComponent<VorpexAdController>();
@@ -162,7 +156,7 @@ TEST_F(AdControllerTest, StateChangesWriteTheirLinesAndOnlySuccessLoads) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        engine_ = std::make_unique<Engine>();
+        restartEngine();
         VorpexAdController::Instance.reset();
         net.calls.clear();
         net.initialised = true;
@@ -250,7 +244,7 @@ TEST_F(AdControllerTest, ShowPathsAskOnlyForWhatIsReady) {
 TEST_F(AdControllerTest, AnEarnedRewardLowersTheClickCounterToOne) {
     for (const auto& [before, after] : {std::pair{3, 1}, {2, 1}, {1, 1}, {0, 0}}) {
         SCOPED_TRACE(before);
-        engine_ = std::make_unique<Engine>();
+        restartEngine();
         VorpexAdController::Instance.reset();
         VorpexAdController& ads = make();
         frames(1);
@@ -278,7 +272,7 @@ TEST_F(AdControllerTest, RewardIsGranted0_35sOfRealTimeAfterTheEventWhileTheCloc
 TEST_F(AdControllerTest, CodesWithoutTheirReceiverLogTheExceptionAndGrantNothing) {
     for (int option : {1, 2, 5, 7}) {  // code 4 needs no receiver: it only counts
         SCOPED_TRACE(option);
-        engine_ = std::make_unique<Engine>();
+        restartEngine();
         VorpexAdController::Instance.reset();
         log_.sink().clear();
         earn(option);
@@ -296,7 +290,7 @@ TEST_F(AdControllerTest, CodesWithTheirReceiverGrantThroughIt) {
     VorpexAdController::rewardReceivers = {[&] { granted.push_back(5); }, [&] { granted.push_back(7); }};
     const auto id = CarSpecification::FreeReward.add([&] { granted.push_back(4); });
     for (int option : {4, 5, 7}) {
-        engine_ = std::make_unique<Engine>();
+        restartEngine();
         VorpexAdController::Instance.reset();
         earn(option);
         seconds(0.4);

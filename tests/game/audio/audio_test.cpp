@@ -20,13 +20,8 @@ using test::GameFixture;
 class AudioTest : public GameFixture {
 protected:
     AudioTest() {
-        Input::reset();
         menuTune_ = AudioClip::silence("menu", 5.f);
         gameplayTune_ = AudioClip::silence("gameplay", 5.f);
-    }
-    ~AudioTest() override {
-        Audio::Instance.reset();
-        Input::reset();
     }
 
     // The object that carries the click and music component, as the scenes lay it out.

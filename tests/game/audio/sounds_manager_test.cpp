@@ -11,11 +11,6 @@ using test::GameFixture;
 
 class SoundsManagerTest : public GameFixture {
 protected:
-    SoundsManagerTest() { Vibration::reset(); }
-    ~SoundsManagerTest() override {
-        SoundsManager::instance.reset();
-        Vibration::reset();
-    }
 
     AudioSource& source(const char* name, float volume) {
         auto& s = engine().createObject(name).addComponent<AudioSource>();

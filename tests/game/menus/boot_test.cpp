@@ -26,12 +26,6 @@ protected:
         data_ = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
         engine().setBuildList(scenes::buildList(data_));
     }
-    void TearDown() override {
-        Splash::_instance.reset();
-        GameStats::Instance.reset();
-        ShaderLibrary::clear();
-        Log::setEnabled(true);
-    }
     // Runs until the menu scene is there; returns the game time it took, or -1.
     double runUntilMenu(double limitSeconds) {
         for (int i = 0; i < static_cast<int>(limitSeconds / kDt); ++i) {

@@ -44,11 +44,6 @@ std::vector<Template> chunkSet(const std::string& set, int count) {
 
 class ChunksTest : public GameFixture {
 protected:
-    ~ChunksTest() override {
-        ChunksSpawner::_instance.reset();
-        GameManager::instance.reset();
-        Splash::_instance.reset();
-    }
 
     void bootObject(Splash::Gametype type) {
         Splash& s = engine().createObject("Splash").addComponent<Splash>();
@@ -283,8 +278,7 @@ TEST_F(LeapfrogTest, TheRealTriggerVolumeSeesTheCarDriveIn) {
     ChunksSpawner::_instance.reset();
     engine().destroy(road_->gameObject());
     frames(1);
-    PhysicsWorld world;
-    engine().setPhysics(&world);
+    enablePhysics();
     ChunksSpawner& s = spawner(0, 3, 3);
     frames(1);
     GameObject& car = engine().createObject("PhysicsCar");
@@ -298,10 +292,6 @@ TEST_F(LeapfrogTest, TheRealTriggerVolumeSeesTheCarDriveIn) {
     seconds(1.6);
     EXPECT_EQ(s.AllSpawnedChunks[0]->transform().position().z, kLength + 6 * kLength);
     EXPECT_EQ(s.AllSpawnedChunks[1]->transform().position().z, 2 * kLength);
-    engine().setPhysics(nullptr);
-    engine().destroy(car);
-    engine().destroy(s.gameObject());
-    frames(1);
 }
 
 struct FinishCase {

@@ -64,12 +64,6 @@ protected:
         for (const auto& line : log_->lines())
             EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    ~PickUpPoolTest() override {
-        engine_.reset();
-        GameManager::instance.reset();
-        Splash::_instance.reset();
-        PickUpPooling::lastRandomNumber = 0;
-    }
 
     GameObject& camera(const char* name, bool active) {
         GameObject& o = engine().createObject(name);

@@ -103,7 +103,6 @@ public:
 class TrafficScene : public RunFixture {
 protected:
     TrafficScene() {
-        engine().setPhysics(&world_);
         world_.defineLayer(kLayerPlayer, "Player");
         world_.defineLayer(kLayerTrafficCar, "TrafficCar");
         world_.defineLayer(kLayerTrafficCarVolume, "TrafficCarVolume");
@@ -121,12 +120,6 @@ protected:
         GameManager::sideWayscore = 100;
         prefs().setInt("cameraCounter", 0);  // the chase camera leaves the pool's reference alone
         rewire = [this](GameManager& g) { wire(g); };
-    }
-    ~TrafficScene() override {
-        engine_.reset();  // the bodies leave the world before it goes
-        Kesh_TrafficPooling::instance.reset();
-        Kesh_TrafficPooling::lastRandomNumber = 0;
-        GameManager::sideWayscore = 100;
     }
 
     // Starts an endless run (unless told otherwise); the pool creates its cars, all off.
@@ -176,7 +169,7 @@ protected:
         return n;
     }
 
-    PhysicsWorld world_;
+    PhysicsWorld& world_ = enablePhysics();
     // Set before begin().
     CarOptions options;
     int carCount = 2;

@@ -12,7 +12,6 @@ namespace {
 class BoosterTest : public RunFixture {
 protected:
     BoosterTest() { PickUpsCollision::istexture = false; }
-    ~BoosterTest() override { PickUpsCollision::istexture = false; }
 
     void startDriving() {
         startRun(Gametype::infinite);

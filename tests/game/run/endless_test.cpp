@@ -14,7 +14,6 @@ class EndlessTest : public RunFixture {
 protected:
     using Mode = Splash::Mode;
 
-    ~EndlessTest() override { EndlessModeManager::instance.reset(); }
 
     // The screen as the menu scene holds it: switched off until its panel is opened.
     EndlessModeManager& makeScreen() {

@@ -27,10 +27,6 @@ protected:
         rewire = [this](GameManager& g) { wirePanels(g); };
         addMenuScene();
     }
-    ~ResultsFixture() override {
-        GameRewardStats::instance.reset();
-        LevelFailScript::instance.reset();
-    }
 
     struct Breakdown {
         GameRewardStats* stats = nullptr;

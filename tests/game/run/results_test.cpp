@@ -14,7 +14,6 @@ namespace {
 
 class ResultScreensTest : public ResultsFixture {
 protected:
-    ~ResultScreensTest() override { MyGlobalValues::rewardType = "doublecoins"; }
 
     void progress(int mission, int lock, int level) {
         missionSelection.CurrentMission = mission;

@@ -41,15 +41,6 @@ protected:
         fillCatalogue();
         engine().setBuildList({{"GamePlay", [this](Scene& s) { build(s); }}});
     }
-    ~RunFixture() override {
-        GameManager::instance.reset();
-        VorpexAdController::Instance.reset();
-        MyPlayer::Instance.reset();
-        SoundsManager::instance.reset();
-        Splash::_instance.reset();
-        Splash::RandomEnv = 0;
-        AudioListener::reset();
-    }
 
     // Adds an empty "UI" scene, for tests that follow a run out to the menu.
     void addMenuScene() {

@@ -38,11 +38,6 @@ protected:
         player = &car.addComponent<MyPlayer>();
         player->setEnabled(false);
     }
-    ~CameraTest() override {
-        engine_.reset();
-        MyPlayer::Instance.reset();
-        CameraFollow2::instance.reset();
-    }
     GameObject& object(const char* name, const glm::vec3& pos = glm::vec3(0.f), const glm::quat& rot = kIdentity) {
         GameObject& o = engine().createObject(name);
         o.transform().setPosition(pos);

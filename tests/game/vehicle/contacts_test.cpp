@@ -49,7 +49,6 @@ public:
     static constexpr float kStep = 0.02f;
 
     ContactsScene() {
-        engine().setPhysics(&world_);
         PickUpsCollision::istexture = false;
         Random::seed(11);
 
@@ -95,14 +94,6 @@ public:
         for (const auto& line : log_->lines())
             EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
-    ~ContactsScene() override {
-        engine_.reset();  // the bodies leave the world before it goes
-        GameManager::instance.reset();
-        MyPlayer::Instance.reset();
-        SoundsManager::instance.reset();
-        Splash::_instance.reset();
-        PickUpsCollision::istexture = false;
-    }
 
     GameObject& object(const char* name, Transform* parent = nullptr, bool active = true) {
         GameObject& o = engine().createObject(name, parent);
@@ -137,7 +128,7 @@ public:
         return n;
     }
 
-    PhysicsWorld world_;
+    PhysicsWorld& world_ = enablePhysics();
     GameManager* gm = nullptr;
     Image* gauge = nullptr;
     SoundsManager* sounds = nullptr;

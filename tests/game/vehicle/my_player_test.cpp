@@ -37,16 +37,6 @@ struct CarOptions {
 
 class VehicleScene : public rb::test::GameFixture {
 public:  // the case tables reach into the scene
-    VehicleScene() { engine().setPhysics(&world_); }
-    ~VehicleScene() override {
-        engine_.reset();  // the bodies leave the world before it goes
-        Input::reset();
-        MyPlayer::Instance.reset();
-        GameManager::instance.reset();
-        SoundsManager::instance.reset();
-        PlayerGearSystem::instance.reset();
-        Splash::_instance.reset();
-    }
 
     GameObject& object(const char* name, Transform* parent = nullptr, bool active = true) {
         GameObject& o = engine().createObject(name, parent);
@@ -146,7 +136,7 @@ public:  // the case tables reach into the scene
         return n;
     }
 
-    PhysicsWorld world_;
+    PhysicsWorld& world_ = enablePhysics();
     GameManager* gm = nullptr;
     SoundsManager* sounds = nullptr;
     AudioSource* gmEngine = nullptr;

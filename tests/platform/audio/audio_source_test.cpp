@@ -14,6 +14,7 @@
 #include "platform/audio/vibration.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/platform.h"
 
 namespace rb {
 namespace {
@@ -24,8 +25,6 @@ constexpr float kFrame = 1 / 60.f;
 
 class AudioSources : public ::testing::Test {
 protected:
-    AudioSources() { AudioListener::reset(); }
-    ~AudioSources() override { AudioListener::reset(); }
 
     AudioSource& source(const char* name, std::shared_ptr<AudioClip> c = nullptr) {
         AudioSource& s = engine.createObject(name).addComponent<AudioSource>();
@@ -36,7 +35,8 @@ protected:
         for (int i = 0, n = static_cast<int>(std::lround(seconds / kFrame)); i < n; ++i) engine.runFrame(kFrame);
     }
 
-    Engine engine;
+    Platform platform;
+    Engine& engine = platform.engine();
     std::shared_ptr<AudioClip> second = AudioClip::silence("Second", 1.f);
     std::shared_ptr<AudioClip> blip = AudioClip::silence("Blip", 0.2f);
 };

@@ -314,14 +314,12 @@ TEST(ContactEvents, ARunIsAPureFunctionOfTheScene) {
 TEST(ContactEvents, TheWorldMayGoBeforeTheEngine) {
     Journal j;
     Engine engine;
-    {
-        PhysicsWorld world;
-        engine.setPhysics(&world);
-        GameObject& o = engine.createObject("Car");
-        o.addComponent<BoxCollider>();
-        o.addComponent<Rigidbody>();
-        engine.runFrame(0.02f);
-    }
+    engine.setPhysics(std::make_unique<PhysicsWorld>());
+    GameObject& o = engine.createObject("Car");
+    o.addComponent<BoxCollider>();
+    o.addComponent<Rigidbody>();
+    engine.runFrame(0.02f);
+    engine.setPhysics(nullptr);  // the world ends while its colliders live on
     EXPECT_EQ(engine.physics(), nullptr);
     engine.runFrame(0.02f);  // the components live on without a world
     destroy(*engine.find("Car"));

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
+#include "platform/platform.h"
 #include "platform/physics/rigidbody.h"
 
 namespace rb::test {
@@ -34,11 +35,11 @@ private:
 };
 
 struct PhysicsScene {
-    Engine engine;
-    PhysicsWorld world;
+    Platform platform{PlatformOptions{.physics = std::function<void(PhysicsWorld&)>{}}};
+    Engine& engine = platform.engine();
+    PhysicsWorld& world = *platform.physics();
     Journal journal;
 
-    PhysicsScene() { engine.setPhysics(&world); }
 
     GameObject& object(const std::string& name, glm::vec3 pos, Transform* parent = nullptr) {
         GameObject& o = engine.createObject(name, parent);

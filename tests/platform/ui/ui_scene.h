@@ -9,6 +9,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/platform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
@@ -37,15 +38,9 @@ public:
 class UiScene : public ::testing::Test {
 protected:
     UiScene() {
-        Input::reset();
-        Screen::setSize(1920, 1080);
         canvasObj = &engine.createObject("Canvas");
         canvas = &canvasObj->addComponent<Canvas>();
         canvasObj->setTag("UICanvas");
-    }
-    ~UiScene() override {
-        Input::reset();
-        Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
     }
     void SetUp() override { events = &engine.createObject("EventSystem").addComponent<EventSystem>(); }
 
@@ -79,7 +74,8 @@ protected:
     // Canvas centre plus an offset, in pixels (the screen is 1920x1080 at scale 1).
     static glm::vec2 at(float dx, float dy) { return {960.f + dx, 540.f + dy}; }
 
-    Engine engine;
+    Platform platform;  // a 1920x1080 screen: one pixel per canvas unit
+    Engine& engine = platform.engine();
     GameObject* canvasObj = nullptr;
     Canvas* canvas = nullptr;
     EventSystem* events = nullptr;

@@ -68,14 +68,12 @@ public:
         return open_;
     }
 
-    void present(const glm::vec4& c) override {
-        int w = 0, h = 0;
-        SDL_GL_GetDrawableSize(window_, &w, &h);
-        glViewport(0, 0, w, h);
+    void clear(const glm::vec4& c) override {
+        glViewport(0, 0, drawableWidth(), drawableHeight());
         glClearColor(c.r, c.g, c.b, c.a);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        SDL_GL_SwapWindow(window_);
     }
+    void present() override { SDL_GL_SwapWindow(window_); }
 
     int width() const override {
         int w = 0, h = 0;
@@ -85,6 +83,17 @@ public:
     int height() const override {
         int w = 0, h = 0;
         SDL_GetWindowSize(window_, &w, &h);
+        return h;
+    }
+
+    int drawableWidth() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        return w;
+    }
+    int drawableHeight() const override {
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(window_, &w, &h);
         return h;
     }
 

@@ -1,0 +1,31 @@
+#pragma once
+// The game's art, made in code and found by name: meshes, UI sprites and sound clips. Each kind
+// is one table in its own file (meshes.cpp, sprites.cpp, clips.cpp) that lists every name there is;
+// a mesh or clip is made on first use and kept for the process, so the same name always gives
+// the same object. Scene builders ask here for everything they show or play: a name with no art
+// is an error line naming it, never a silently invisible object or a silent sound.
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/render/mesh.h"
+
+namespace rb::art {
+
+// Null (with an error line) for a name that has no art.
+std::shared_ptr<const Mesh> mesh(std::string_view name);
+std::shared_ptr<AudioClip> clip(std::string_view name);
+// Sprites are drawn into the UI atlas by name; this only checks the name, with an error line
+// when it has no art, and gives it back so a builder can write `img.sprite = art::sprite("x")`.
+std::string_view sprite(std::string_view name);
+
+bool hasMesh(std::string_view name);
+bool hasClip(std::string_view name);
+bool hasSprite(std::string_view name);
+
+std::vector<std::string_view> meshNames();
+std::vector<std::string_view> clipNames();
+std::vector<std::string_view> spriteNames();
+
+}  // namespace rb::art

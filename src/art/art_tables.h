@@ -1,0 +1,26 @@
+#pragma once
+// The tables behind art.h: one entry per name, with the function that makes it.
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/render/mesh.h"
+
+namespace rb::art::detail {
+
+struct MeshEntry {
+    std::string_view name;
+    std::function<Mesh(std::string_view name)> make;
+};
+struct ClipEntry {
+    std::string_view name;
+    std::function<std::shared_ptr<AudioClip>(std::string_view name)> make;
+};
+
+std::span<const MeshEntry> meshTable();
+std::span<const ClipEntry> clipTable();
+std::span<const std::string_view> spriteTable();
+
+}  // namespace rb::art::detail

@@ -1,0 +1,57 @@
+#include "game/statics.h"
+
+#include "game/ads/vorpex_ad_controller.h"
+#include "game/audio/audio.h"
+#include "game/audio/sounds_manager.h"
+#include "game/menus/car_specification.h"
+#include "game/profile/game_stats.h"
+#include "game/profile/my_global_values.h"
+#include "game/profile/splash.h"
+#include "game/road/chunks_spawner.h"
+#include "game/road/pickup_pooling.h"
+#include "game/road/traffic_pooling.h"
+#include "game/run/endless_mode_manager.h"
+#include "game/run/game_manager.h"
+#include "game/run/game_reward_stats.h"
+#include "game/run/level_fail_script.h"
+#include "game/vehicle/camera_follow2.h"
+#include "game/vehicle/my_player.h"
+#include "game/vehicle/pickups_collision.h"
+#include "game/vehicle/player_gear_system.h"
+
+namespace rb::game {
+
+void resetGameStatics() {
+    // Profile and boot.
+    GameStats::Instance.reset();
+    Splash::_instance.reset();
+    Splash::RandomEnv = 0;
+    MyGlobalValues::rewardType = "doublecoins";
+    MyGlobalValues::selectedLvl = 1;
+    // Sound.
+    SoundsManager::instance.reset();
+    KorrinPkg::Audio::Instance.reset();
+    // The car and its cameras.
+    MyPlayer::Instance.reset();
+    PlayerGearSystem::instance.reset();
+    CameraFollow2::instance.reset();
+    PickUpsCollision::istexture = false;
+    // Road, traffic and pickups.
+    ChunksSpawner::_instance.reset();
+    Kesh_TrafficPooling::instance.reset();
+    Kesh_TrafficPooling::lastRandomNumber = 0;
+    PickUpPooling::lastRandomNumber = 0;
+    // The run and its screens.
+    GameManager::instance.reset();
+    GameManager::sideWayscore = 100;
+    GameRewardStats::instance.reset();
+    LevelFailScript::instance.reset();
+    EndlessModeManager::instance.reset();
+    // Menus and ads.
+    CarSpecification::car_count = 0;
+    CarSpecification::FreeReward.removeAll();
+    VorpexAdController::Instance.reset();
+    VorpexAdController::rewardReceivers = {};
+}
+
+}  // namespace rb::game

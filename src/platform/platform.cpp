@@ -1,0 +1,91 @@
+#include "platform/platform.h"
+
+#include <exception>
+
+#include "platform/audio/audio_backend.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/vibration.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/render_backend.h"
+#include "platform/render/render_settings.h"
+#include "platform/render/shader_library.h"
+#include "platform/services/link.h"
+#include "platform/ui/screen.h"
+
+namespace rb {
+
+Platform::Platform(PlatformOptions options)
+    : prefs_(options.prefs ? std::move(options.prefs) : Prefs::open(":memory:")),
+      device_(options.device ? std::move(options.device) : std::make_unique<FakeDevice>()),
+      physicsSetup_(std::move(options.physics)) {
+    Prefs::setCurrent(prefs_.get());
+    Device::setCurrent(device_.get());
+    if (options.seed) Random::seed(*options.seed);
+    Input::reset();
+    Screen::setSize(options.screenWidth, options.screenHeight);
+    AudioListener::reset();
+    Vibration::reset();
+    AudioBackend::install(options.audio);
+    RenderBackend::install(options.render);
+    LinkOpener::setHeadless(options.headless);
+    makeEngine();
+}
+
+Platform::~Platform() {
+    // Objects go first: their destroy steps may still play, draw or write the profile.
+    engine_.reset();
+    LinkOpener::setHeadless(true);
+    ShaderLibrary::clear();
+    RenderSettings::setGlobalTextureMipmapLimit(0);
+    RenderBackend::install(nullptr);
+    AudioBackend::install(nullptr);
+    Vibration::setHandler({});
+    Vibration::reset();
+    AudioListener::reset();
+    Screen::setSize(Screen::defaultWidth, Screen::defaultHeight);
+    Input::reset();
+    Time::setTimeScale(1.f);
+    Log::setEnabled(true);
+    Device::setCurrent(nullptr);
+    try {
+        prefs_->save();
+    } catch (const std::exception& e) {
+        Log::error(std::string("The profile could not be saved: ") + e.what());
+    }
+    Prefs::setCurrent(nullptr);
+}
+
+void Platform::makeEngine() {
+    engine_ = std::make_unique<Engine>();
+    // The store commits the writes of each frame in one transaction, once the frame is done.
+    engine_->addHook(FramePhase::FrameEnd, [this] { prefs_->commitFrame(); });
+    if (physicsSetup_) installWorld();
+}
+
+void Platform::installWorld() {
+    auto world = std::make_unique<PhysicsWorld>();
+    if (*physicsSetup_) (*physicsSetup_)(*world);
+    engine_->setPhysics(std::move(world));
+}
+
+PhysicsWorld* Platform::physics() const { return dynamic_cast<PhysicsWorld*>(engine_->physics()); }
+
+PhysicsWorld& Platform::enablePhysics(std::function<void(PhysicsWorld&)> configure) {
+    if (!physicsSetup_) {
+        physicsSetup_ = std::move(configure);
+        installWorld();
+    }
+    return *physics();
+}
+
+Engine& Platform::restartEngine() {
+    engine_.reset();
+    makeEngine();
+    return *engine_;
+}
+
+}  // namespace rb
