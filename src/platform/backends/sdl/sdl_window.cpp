@@ -1,35 +1,15 @@
-#include <optional>
-
 #include <SDL.h>
 #include <GLES3/gl3.h>
 
-#include "platform/input/input.h"
+#include "platform/backends/sdl/sdl_input.h"
 #include "platform/render/window.h"
 
 namespace rb {
 namespace {
 
-std::optional<Key> mapKey(SDL_Keycode k) {
-    switch (k) {
-        case SDLK_LEFT: return Key::Left;
-        case SDLK_RIGHT: return Key::Right;
-        case SDLK_UP: return Key::Up;
-        case SDLK_DOWN: return Key::Down;
-        case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return Key::Escape;
-        case SDLK_SPACE: return Key::Space;
-        case SDLK_RETURN: return Key::Return;
-        case SDLK_a: return Key::A;
-        case SDLK_d: return Key::D;
-        case SDLK_w: return Key::W;
-        case SDLK_s: return Key::S;
-        default: return std::nullopt;
-    }
-}
-
 class SdlWindow final : public Window {
 public:
-    SdlWindow(SDL_Window* w, SDL_GLContext ctx) : window_(w), context_(ctx) {
+    SdlWindow(SDL_Window* w, SDL_GLContext ctx) : window_(w), context_(ctx), input_(w) {
         last_ = SDL_GetPerformanceCounter();
     }
     ~SdlWindow() override {
@@ -41,30 +21,13 @@ public:
     bool pumpEvents() override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
+            if (input_.handle(ev)) continue;
             switch (ev.type) {
                 case SDL_QUIT: open_ = false; break;
-                case SDL_KEYDOWN:
-                case SDL_KEYUP:
-                    if (ev.key.repeat) break;
-                    if (auto k = mapKey(ev.key.keysym.sym)) Input::setKey(*k, ev.type == SDL_KEYDOWN);
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.button == SDL_BUTTON_LEFT) Input::touchDown(0, toScreen(ev.button.x, ev.button.y));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.state & SDL_BUTTON_LMASK) Input::touchMove(0, toScreen(ev.motion.x, ev.motion.y));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.button == SDL_BUTTON_LEFT) Input::touchUp(0, toScreen(ev.button.x, ev.button.y));
-                    break;
                 default: break;
             }
         }
-        // A/D tilt on desktop, like leaning a phone.
-        float tilt = 0.f;
-        if (Input::getKey(Key::A)) tilt -= 0.5f;
-        if (Input::getKey(Key::D)) tilt += 0.5f;
-        Input::setAccelerationX(tilt);
+        input_.endOfEvents();
         return open_;
     }
 
@@ -109,10 +72,9 @@ public:
     }
 
 private:
-    glm::vec2 toScreen(int x, int y) const { return {static_cast<float>(x), static_cast<float>(height() - y)}; }
-
     SDL_Window* window_;
     SDL_GLContext context_;
+    SdlInput input_;
     Uint64 last_ = 0;
     bool open_ = true;
 };
