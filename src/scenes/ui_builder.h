@@ -17,6 +17,9 @@
 
 namespace rb::scenes {
 
+// The selected look's tint, also the colour of titles and totals.
+inline const glm::vec4 kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+
 struct Place {
     glm::vec2 anchor{0.5f};
     glm::vec2 size{0.f};

@@ -1,13 +1,11 @@
-#include "scenes/gameplay_parts.h"
-
 #include <string>
 
-#include "art/art.h"
 #include "game/road/ai_hit_effect.h"
 #include "game/road/pickup_obj.h"
 #include "game/road/pickup_pooling.h"
 #include "game/road/traffic_car.h"
 #include "game/road/traffic_pooling.h"
+#include "game/run/game_manager.h"
 #include "game/vehicle/sideway_collision.h"
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -17,7 +15,9 @@
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
+#include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/layers.h"
+#include "scenes/scene_kit.h"
 
 namespace rb::scenes {
 namespace {
@@ -41,17 +41,6 @@ Kind kindOf(const std::string& name) {
 // Half the width of the near-miss volume: a pass in the next lane (3.5 to the side) just reaches it,
 // a car two lanes away does not.
 constexpr float kNearMissHalfWidth = 2.9f;
-
-GameObject& meshChild(Scene& s, const std::string& name, Transform& parent, const glm::vec3& pos, const glm::vec3& scale,
-                      const std::string& mesh, std::shared_ptr<Material> mat) {
-    GameObject& o = s.createObject(name, &parent);
-    o.transform().setLocalPosition(pos);
-    o.transform().setLocalScale(scale);
-    auto& r = o.addComponent<MeshRenderer>();
-    r.mesh = art::mesh(mesh);
-    r.materials.push_back(std::move(mat));
-    return o;
-}
 
 std::shared_ptr<AnimatorController> hitController(float length) {
     // Flip: up and over onto the roof; crash: a skid with a spin. Both hold their last pose until
@@ -108,17 +97,17 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
         hitObj.addComponent<Animator>().setController(controller);
         hitObj.addComponent<AIHitEffect>();
 
-        GameObject& anim = meshChild(s, "AnimObj", hitObj.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f),
+        GameObject& anim = meshObject(s, "AnimObj", hitObj.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f),
                                      std::string("traffic_") + kind.name, paint);
         car.AnimObj = &anim;
-        meshChild(s, "Windows", anim.transform(), {0.f, size.y * 0.75f, size.z * 0.1f},
+        meshObject(s, "Windows", anim.transform(), {0.f, size.y * 0.75f, size.z * 0.1f},
                   {size.x * 0.9f, size.y * 0.3f, size.z * 0.45f}, "glass_box", glass);
         for (float x : {-size.x / 2 + 0.2f, size.x / 2 - 0.2f})
             for (float z : {-size.z / 2 + 0.9f, size.z / 2 - 0.9f})
                 car.wheelModels.push_back(
-                    &meshChild(s, "Wheel", anim.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyre));
+                    &meshObject(s, "Wheel", anim.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyre));
         for (float x : {-size.x / 2 + 0.3f, size.x / 2 - 0.3f}) {
-            GameObject& lamp = meshChild(s, "TailLight", anim.transform(), {x, 0.8f, -size.z / 2}, {0.3f, 0.15f, 0.05f},
+            GameObject& lamp = meshObject(s, "TailLight", anim.transform(), {x, 0.8f, -size.z / 2}, {0.3f, 0.15f, 0.05f},
                                          "light_strip", tail);
             auto& l = lamp.addComponent<Light>();
             l.type = LightType::Point;
@@ -155,7 +144,7 @@ Template pickupGroup(const PickupGroup& g) {
         // Far behind the start, so the first sweep of the pool places every group.
         root.transform().setLocalPosition({0.f, 0.f, -1000.f});
         for (int i = 0; i < g.pickups; ++i) {
-            GameObject& p = meshChild(s, coins ? "Coin" : "Booster", root.transform(), {0.f, 1.f, g.spacing * i},
+            GameObject& p = meshObject(s, coins ? "Coin" : "Booster", root.transform(), {0.f, 1.f, g.spacing * i},
                                       coins ? glm::vec3(0.9f, 0.9f, 0.15f) : glm::vec3(0.8f, 1.2f, 0.8f),
                                       coins ? "coin" : "nitro_can", mat);
             p.setTag(coins ? "Coin" : "Booster");
@@ -171,8 +160,7 @@ Template pickupGroup(const PickupGroup& g) {
 
 }  // namespace
 
-TrafficParts buildTrafficAndPickups(Scene& s, GameData& data, GameObject& playerBody) {
-    TrafficParts parts;
+void buildTrafficAndPickups(Scene& s, GameData& data, GameManager& gm, GameObject& playerBody) {
     GameObject& lanes = s.createObject("Lanes");
     std::vector<Handle<GameObject>> lines;
     for (std::size_t i = 0; i < data.tuning.pools.lanes.size(); ++i) {
@@ -183,6 +171,9 @@ TrafficParts buildTrafficAndPickups(Scene& s, GameData& data, GameObject& player
 
     GameObject& traffic = s.createObject("trafficSpwaner");
     auto& pool = traffic.addComponent<Kesh_TrafficPooling>();
+    gm.trafficSpwaner = &traffic;
+    gm.poolTraffic = &pool;
+    gm.trafficCarsLayer = static_cast<int>(LayerMask::of(kLayerTrafficCar).value);
     pool.lines = lines;
     for (const TrafficTemplate& t : data.tuning.pools.traffic)
         pool.trafficCars.push_back({trafficTemplate(kindOf(t.name), playerBody, kLayerTrafficCar), t.count});
@@ -192,10 +183,7 @@ TrafficParts buildTrafficAndPickups(Scene& s, GameData& data, GameObject& player
     pickPool.lines = lines;
     for (const PickupGroup& g : data.tuning.pools.pickups) pickPool.Pick.push_back({pickupGroup(g), g.count});
 
-    parts.trafficSpawner = &traffic;
-    parts.trafficPool = &pool;
-    parts.pickupPool = &pickPool;
-    return parts;
+    gm.poolPickUps = &pickPool;
 }
 
 }  // namespace rb::scenes

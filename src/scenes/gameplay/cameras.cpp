@@ -1,0 +1,87 @@
+#include <string>
+
+#include "art/art.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/camera_control.h"
+#include "game/vehicle/camera_follow2.h"
+#include "game/vehicle/camon.h"
+#include "game/vehicle/inside_camera_follow.h"
+#include "game/vehicle/new_smooth_follow.h"
+#include "game/vehicle/snow_camera.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/particles.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "scenes/scene_kit.h"
+
+namespace rb::scenes {
+namespace {
+
+using namespace rb::game;
+
+GameObject& cameraObject(Scene& s, const std::string& name, float fov, const ChapterRecord& look, bool active) {
+    GameObject& o = s.createObject(name);
+    o.setTag("MainCamera");
+    auto& cam = o.addComponent<Camera>();
+    cam.fieldOfView = fov;
+    cam.clearColor = rgba(look.sky);
+    cam.fog = true;
+    cam.fogColor = rgba(look.fog);
+    cam.fogStart = 150.f;
+    cam.fogEnd = 900.f;
+    cam.farClip = 1500.f;
+    o.setActive(active);
+    return o;
+}
+
+}  // namespace
+
+// Chase (element 0 of the player cameras), zoom, dashboard, and the follow camera of the ending.
+void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car) {
+    const ChapterRecord& look0 = data.catalogue.chapters.front();
+    GameObject& chase = cameraObject(s, "ChaseCamera", 60.f, look0, true);
+    auto& follow2 = chase.addComponent<CameraFollow2>();
+    follow2.rotationDamping = 4.f;
+    GameObject& snowfall = s.createObject("Snowfall", &chase.transform());
+    snowfall.addComponent<Particles>().color = {1.f, 1.f, 1.f, 0.9f};
+    snowfall.setActive(false);
+    chase.addComponent<SnowCamera>().chapterSelection = &data.catalogue.chapterSelection;
+    gm.PlayerCameras = {&chase};
+
+    GameObject& zoomCam = cameraObject(s, "zoomCamera", 60.f, look0, false);
+    auto& control = zoomCam.addComponent<CameraControl>();
+    control.cameralocations.push_back(car.zoomPoint);
+    control.CameraFolder = &zoomCam;
+    gm.zoomCamera = &zoomCam;
+
+    GameObject& dashCam = cameraObject(s, "DashBoardCam", 65.f, look0, false);
+    auto& inside = dashCam.addComponent<InsideCameraFollow>();
+    inside.target = car.dashPoint;
+    inside.rotationDamping = 8.f;
+    gm.DashBoardCam = &dashCam;
+    GameObject& dashboard = s.createObject("DashBoard");
+    mesh(dashboard, "dashboard", Material::create("dashboard", {0.12f, 0.12f, 0.14f, 1.f}));
+    GameObject& cockpitLight = s.createObject("CockpitLight", &dashboard.transform());
+    auto& cl = cockpitLight.addComponent<Light>();
+    cl.type = LightType::Point;
+    cl.intensity = 0.4f;
+    cockpitLight.setActive(false);
+    dashboard.setActive(false);
+    gm.DashBoard = &dashboard;
+    dashCam.addComponent<camon>().scene_cam = &cockpitLight;
+    GameObject& dashSound = s.createObject("dashboardsound");
+    auto& dashSrc = dashSound.addComponent<AudioSource>();
+    dashSrc.setClip(art::clip("cockpit_hum"));
+    dashSrc.setLoop(true);
+    dashSrc.setVolume(0.3f);
+    dashSound.setActive(false);
+    gm.dashboardsound = &dashSound;
+    GameObject& lastCam = cameraObject(s, "LastCarCam", 55.f, look0, false);
+    lastCam.setTag("Untagged");
+    lastCam.addComponent<NewSmoothFollow>().SmoothTime = 0.6f;
+    gm.LastCarCam = &lastCam;
+
+}
+
+}  // namespace rb::scenes

@@ -1,0 +1,162 @@
+#include <array>
+#include <string>
+
+#include "game/audio/sounds_manager.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/my_player.h"
+#include "game/vehicle/pickups_collision.h"
+#include "game/vehicle/steering_wheel_rotate.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/animator.h"
+#include "platform/render/particles.h"
+#include "platform/render/trail.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "scenes/layers.h"
+#include "scenes/scene_kit.h"
+
+namespace rb::scenes {
+
+using namespace rb::game;
+
+CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& sound) {
+    CarParts car;
+    const CarTuning& t = data.tuning.car;
+    GameObject& root = s.createObject("PlayerCar");
+    root.setTag("MainPlayer");
+    root.transform().setLocalPosition({0.f, 0.5f, 20.f});
+    auto& rb = root.addComponent<Rigidbody>();
+    rb.setMass(1200.f);
+    rb.setUseGravity(false);
+    // Forward motion is the body's velocity; lanes are positions of the child body, not of this.
+    rb.setConstraints(Constraints::FreezePositionX | Constraints::FreezePositionY | Constraints::FreezeRotation);
+    auto& player = root.addComponent<MyPlayer>();
+    player.minSpeed = t.minSpeed;
+    player.maxSpeed = t.maxSpeed;
+    player.tiltSpeed = t.tiltSpeed;
+    player.speedOffset = t.speedOffset;
+    player.returnOffset = t.returnOffset;
+    player.zRot = t.zRot;
+    player.bodyTiltValue = t.bodyTiltValue;
+    player.minBoundary = t.minBoundary;
+    player.maxBoundary = t.maxBoundary;
+    player.soundManage = &sound;
+
+    GameObject& body = s.createObject("body", &root.transform());
+    body.setTag("body");
+    gm.Player = &body;
+    box(body, {0.f, 0.7f, 0.f}, {2.f, 1.4f, 4.4f}, false, kLayerPlayer);
+    for (const char* name : {"TrailLeft", "TrailRight"}) {
+        GameObject& tr = s.createObject(name, &body.transform());
+        tr.transform().setLocalPosition({name[5] == 'L' ? -0.8f : 0.8f, 0.05f, -1.9f});
+        auto& trail = tr.addComponent<Trail>();
+        trail.emitting = false;
+        trail.width = 0.25f;
+        trail.color = {0.1f, 0.1f, 0.1f, 0.8f};
+    }
+
+    GameObject& model = s.createObject("CarModel", &body.transform());
+    model.setTag("Player");
+    box(model, {0.f, 0.7f, 0.f}, {1.9f, 1.3f, 4.3f}, false, kLayerPlayerModel);
+    auto brake = Material::create("brake_light", {0.6f, 0.f, 0.f, 1.f});
+    brake->emissionColor = {1.f, 0.1f, 0.05f, 1.f};
+    player.BrakeLight.push_back(brake);
+    const glm::vec4 paints[] = {{0.85f, 0.1f, 0.1f, 1.f}, {0.1f, 0.35f, 0.85f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f},
+                                {0.15f, 0.15f, 0.17f, 1.f}, {0.95f, 0.45f, 0.05f, 1.f}};
+    GameObject& plain = s.createObject("PlainBodies", &model.transform());
+    for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
+        const std::string id = std::to_string(i);
+        GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
+                                   Material::create("car_paint_" + id, paints[i % 5]));
+        for (int side : {-1, 1})
+            meshObject(s, "BrakeLight", c.transform(), {side * 0.7f, 0.8f, -2.2f}, {0.3f, 0.12f, 0.05f},
+                       "light_strip", brake);
+        c.setActive(false);
+        gm.Cars.push_back(&c);
+        gm.CarSpeed.push_back(data.catalogue.cars[i].topSpeed);
+    }
+    // Under nitro one of three glowing shells replaces the paint.
+    const glm::vec4 nosColours[] = {{0.2f, 0.6f, 1.f, 1.f}, {0.9f, 0.2f, 0.9f, 1.f}, {0.2f, 1.f, 0.5f, 1.f}};
+    std::array<GameObject*, 3> nosBodies{};
+    for (int k = 0; k < 3; ++k) {
+        auto m = Material::create("nitro_shell_" + std::to_string(k), nosColours[k]);
+        m->emissionColor = nosColours[k];
+        m->enableKeyword("_EMISSION");
+        GameObject& nb = meshObject(s, "NosBody_" + std::to_string(k), model.transform(), {0.f, 0.f, 0.f},
+                                    glm::vec3(1.02f), "car_nitro_shell", m);
+        nb.setActive(false);
+        nosBodies[static_cast<std::size_t>(k)] = &nb;
+    }
+    GameObject& tyres = s.createObject("tyre", &model.transform());
+    tyres.setTag("tyre");
+    auto tyreMat = Material::create("tyre", {0.08f, 0.08f, 0.08f, 1.f});
+    for (float x : {-0.85f, 0.85f})
+        for (float z : {-1.35f, 1.35f})
+            meshObject(s, "Wheel", tyres.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyreMat);
+    GameObject& wheel = s.createObject("SteeringWheel", &model.transform());
+    wheel.transform().setLocalPosition({-0.35f, 1.f, 0.5f});
+    wheel.addComponent<SteeringWheelRotate>();
+    mesh(wheel, "steering_wheel", tyreMat);
+    player.SteeringMove = &wheel;
+
+    auto flame = Material::create("nitro_flame", {0.3f, 0.6f, 1.f, 1.f});
+    for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
+        const std::string id = std::to_string(i);
+        GameObject& gn = s.createObject("GearNitro_" + id, &body.transform());
+        gn.transform().setLocalPosition({0.f, 0.4f, -2.3f});
+        gn.addComponent<Particles>().color = {1.f, 0.6f, 0.2f, 1.f};
+        gn.setActive(false);
+        gm.GearNitro.push_back(&gn);
+        GameObject& bp = s.createObject("boosterParticle_" + id, &body.transform());
+        bp.transform().setLocalPosition({0.f, 0.4f, -2.4f});
+        bp.addComponent<Particles>().color = flame->color;
+        bp.setActive(false);
+        gm.boosterParticle.push_back(&bp);
+    }
+
+    // Pickups: the car collects coins and nitro with its body box.
+    auto& collect = root.addComponent<PickUpsCollision>();
+    collect.soundManage = &sound;
+    collect.simplebody = &plain;
+    for (int k = 0; k < 3; ++k) collect.nosbody[static_cast<std::size_t>(k)] = nosBodies[static_cast<std::size_t>(k)];
+    GameObject& coinFx = s.createObject("coinParticle", &body.transform());
+    auto& coinParticles = coinFx.addComponent<Particles>();
+    coinParticles.loop = false;
+    coinParticles.color = {1.f, 0.85f, 0.2f, 1.f};
+    coinFx.setActive(false);
+    GameObject& nitroFx = s.createObject("boosterPickupParticle", &body.transform());
+    auto& nitroParticles = nitroFx.addComponent<Particles>();
+    nitroParticles.loop = false;
+    nitroParticles.color = {0.3f, 0.6f, 1.f, 1.f};
+    nitroFx.setActive(false);
+    collect.coinParticle = &coinFx;
+    collect.boosterParticle = &nitroFx;
+
+    // Camera anchors: the chase point with its opening sweep, the zoom point and the driver's eye.
+    GameObject& campos = s.createObject("Campos1", &root.transform());
+    campos.setTag("Campos1");
+    campos.transform().setLocalPosition({0.f, 3.2f, -7.5f});
+    campos.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
+    auto intro = AnimationClip::create("camera_intro");
+    intro->keyPosition("", 0.f, {6.f, 5.f, 12.f}).keyPosition("", 3.f, {0.f, 3.2f, -7.5f});
+    intro->keyRotation("", 0.f, {15.f, 200.f, 0.f}).keyRotation("", 3.f, {10.f, 0.f, 0.f});
+    auto ctrl = AnimatorController::create();
+    ctrl->addState("Intro", intro);
+    auto& anim = campos.addComponent<Animator>();
+    anim.setController(ctrl);
+    anim.setEnabled(false);
+    GameObject& zoom = s.createObject("ZoomPoint", &root.transform());
+    zoom.transform().setLocalPosition({0.f, 2.2f, -5.f});
+    GameObject& dash = s.createObject("DashPoint", &body.transform());
+    dash.transform().setLocalPosition({-0.35f, 1.15f, 0.1f});
+
+    car.root = &root;
+    car.body = &body;
+    car.model = &model;
+    car.player = &player;
+    car.campos = &campos;
+    car.zoomPoint = &zoom;
+    car.dashPoint = &dash;
+    return car;
+}
+
+}  // namespace rb::scenes

@@ -1,0 +1,60 @@
+#pragma once
+// The parts of the gameplay scene, one builder file each, in the order the scene makes them
+// (gameplay_scene.cpp calls them; the order is also the order components step in). Each part
+// wires the run controller's fields where it makes their objects and returns what later parts
+// need of it.
+#include <array>
+#include <vector>
+
+#include "game/profile/game_data.h"
+#include "platform/core/game_object.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "scenes/ui_builder.h"
+
+namespace rb::game {
+class GameManager;
+class MyPlayer;
+class SoundsManager;
+class Kesh_TrafficPooling;
+class PickUpPooling;
+}  // namespace rb::game
+
+namespace rb::scenes {
+
+// sound.cpp: the sound controller with its sources and clips.
+game::SoundsManager& buildSound(Scene& s, game::GameManager& gm);
+
+// car.cpp: the player's car with its bodies, lights, trails, nitro effects, pickups and camera
+// anchors.
+struct CarParts {
+    GameObject* root = nullptr;
+    GameObject* body = nullptr;
+    GameObject* model = nullptr;
+    game::MyPlayer* player = nullptr;
+    GameObject* campos = nullptr;
+    GameObject* zoomPoint = nullptr;
+    GameObject* dashPoint = nullptr;
+};
+CarParts buildCar(Scene& s, game::GameData& data, game::GameManager& gm, game::SoundsManager& sound);
+
+// road.cpp: the start sections and chunk templates of the four chapters under the streamer.
+GameObject& buildRoad(Scene& s, game::GameData& data, game::GameManager& gm);
+
+// traffic.cpp: the lane markers, the traffic pool with its four kinds of car and the pickup pool
+// with its coin and nitro groups. Side scrapes throw their sparks at the car's body.
+void buildTrafficAndPickups(Scene& s, game::GameData& data, game::GameManager& gm, GameObject& playerBody);
+
+// cameras.cpp: chase, zoom and dashboard cameras and the follow camera of the ending.
+void buildCameras(Scene& s, game::GameData& data, game::GameManager& gm, const CarParts& car);
+
+// hud.cpp: the driving controls of each scheme and the head-up display.
+void buildHud(UiBuilder& ui, Transform& canvas, game::GameData& data, game::GameManager& gm, game::MyPlayer& player);
+
+// panels.cpp: pause, ad loading, revive, the two result panels and the resume countdown.
+void buildPanels(UiBuilder& ui, Transform& canvas, game::GameData& data, game::GameManager& gm);
+
+// briefing.cpp: the level briefing and the tutorial hints.
+void buildBriefingAndTutorial(UiBuilder& ui, Scene& s, Transform& canvas, game::GameData& data, game::GameManager& gm);
+
+}  // namespace rb::scenes
