@@ -62,4 +62,11 @@ void Audio::SetMusic() {
     music->play();
 }
 
+void Audio::listReferences(ReferenceList& refs) const {
+    refs("clip", clip)
+        ("music", music)
+        ("menuMusic", menuMusic)
+        ("gameplayMusic", gameplayMusic);
+}
+
 }  // namespace rb::game::KorrinPkg

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/references.h"
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -11,6 +12,7 @@ namespace rb::game::KorrinPkg {
 // music between the menu tune and the gameplay tune.
 class Audio : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<Audio> Instance;  // the first one created
 
     Handle<AudioSource> clip;   // plays the click

@@ -58,4 +58,29 @@ void SoundsManager::EngineSoundFunc() { EngineSource->play(); }
 void SoundsManager::PassCarSoundFunc() { playOnEffects(PassCarSound); }
 void SoundsManager::StartGameSound() { playOnEffects(startGamesound); }
 
+void SoundsManager::listReferences(ReferenceList& refs) const {
+    refs("audioSource", audioSource)
+        ("EngineSource", EngineSource)
+        ("bgSource", bgSource)
+        ("boosterSource", boosterSource)
+        ("pickUpSource", pickUpSource)
+        ("InClip", InClip)
+        ("OutClip", OutClip)
+        ("BtnSound", BtnSound)
+        ("TickSound", TickSound)
+        ("Right", Right)
+        ("Left", Left)
+        ("Purchase", Purchase)
+        ("Sensitivity", Sensitivity)
+        ("crashSound", crashSound)
+        ("PassCarSound", PassCarSound)
+        ("prefectSound", prefectSound)
+        ("BrakeSound", BrakeSound)
+        ("resumesound", resumesound)
+        ("carPurchaseSound", carPurchaseSound)
+        ("startGamesound", startGamesound)
+        ("BoosterpickupSound", BoosterpickupSound)
+        ("CoinPickUpSound", CoinPickUpSound);
+}
+
 }  // namespace rb::game

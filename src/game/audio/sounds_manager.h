@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/references.h"
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -11,6 +12,7 @@ namespace rb::game {
 // ones. Other components play its clips on its sources directly, and mute or pause the sources.
 class SoundsManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<SoundsManager> instance;  // the one created last
 
     Handle<AudioSource> audioSource;  // one-shot effects

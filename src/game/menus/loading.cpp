@@ -16,4 +16,8 @@ void Loading::start() {
 // Despite its name no ad is shown here: the menu scene follows the bar.
 void Loading::ShowAd() { gameObject().engine().loadSceneAsync(1); }
 
+void Loading::listReferences(ReferenceList& refs) const {
+    refs("filler", filler);
+}
+
 }  // namespace rb::game

@@ -13,4 +13,8 @@ void Transition::ChangePanel(GameObject& panel) { panel.setActive(true); }
 
 void Transition::GrageEvent() {}
 
+void Transition::listReferences(ReferenceList& refs) const {
+    refs("AnimatedObjects", AnimatedObjects);
+}
+
 }  // namespace rb::game

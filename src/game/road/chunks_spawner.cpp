@@ -67,4 +67,13 @@ void ChunksSpawner::ActivateNextEnvChunk() {
     AllSpawnedChunks.at(static_cast<std::size_t>(counter))->setActive(true);
 }
 
+void ChunksSpawner::listReferences(ReferenceList& refs) const {
+    refs("Chunks", Chunks)
+        ("ForestChunks", ForestChunks)
+        ("Desert", Desert)
+        ("SnowChunks", SnowChunks)
+        ("startChunk", startChunk)
+        ("chapterSelection", chapterSelection);
+}
+
 }  // namespace rb::game

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/references.h"
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@ namespace rb::game {
 // on the first few. The chunks then leapfrog ahead of the car by themselves (Runner_Chunk).
 class ChunksSpawner : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<ChunksSpawner> _instance;
     // The spawner registered first; callers do not test for absence.
     static ChunksSpawner& Instance() { return *_instance; }

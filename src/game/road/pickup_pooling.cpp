@@ -55,4 +55,9 @@ void PickUpPooling::ReAlignTraffic(PickUp_Obj& group) {
     }
 }
 
+void PickUpPooling::listReferences(ReferenceList& refs) const {
+    refs("lines", lines)
+        ("Pick", !Pick.empty());
+}
+
 }  // namespace rb::game

@@ -1,5 +1,6 @@
 #pragma once
 // The lane pickups pool: groups of coins and boosters recycled ahead of the player's view.
+#include "platform/core/references.h"
 #include <vector>
 
 #include "game/road/pickups.h"
@@ -13,6 +14,7 @@ class PickUp_Obj;
 
 class PickUpPooling : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // The camera object the pool measures behind and ahead from; the run controller points it at
     // whichever camera is shown. A handle rather than a Transform pointer so that a destroyed
     // camera reads as missing instead of dangling: use reference->transform().

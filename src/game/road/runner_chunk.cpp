@@ -38,4 +38,8 @@ void Runner_Chunk::NextPatchActive() {
         lastpatch->setActive(!gameManager->isMsgCallOff);
 }
 
+void Runner_Chunk::listReferences(ReferenceList& refs) const {
+    refs("lastpatch", lastpatch);
+}
+
 }  // namespace rb::game

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 
@@ -11,6 +12,7 @@ class GameManager;
 // shows the chunk's finish section once a mission's length is reached.
 class Runner_Chunk : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<ChunksSpawner> currentChunk;
     float patchdistance = 1.f;  // the jump of one leapfrog once started
     float endLenght = 0.f;      // the mission length

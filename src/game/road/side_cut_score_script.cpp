@@ -28,4 +28,8 @@ void SideCutScoreScript::update() {
     }
 }
 
+void SideCutScoreScript::listReferences(ReferenceList& refs) const {
+    refs("sideWayScoreTxt", sideWayScoreTxt);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The near-miss popup text: each showing displays the running near-miss score ("100+") and
 // raises it by 100 for the next one.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 
@@ -12,6 +13,7 @@ namespace rb::game {
 
 class SideCutScoreScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static constexpr int kStep = 100;
 
     Handle<Text> sideWayScoreTxt;

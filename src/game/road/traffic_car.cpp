@@ -182,4 +182,9 @@ Routine Kesh_TrafficCar::BlincAnim() {
     AIcollider->setActive(true);
 }
 
+void Kesh_TrafficCar::listReferences(ReferenceList& refs) const {
+    refs("AnimObj", AnimObj)
+        ("AIcollider", AIcollider);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // One traffic car: cruises straight ahead under physics, counts near misses on its trigger
 // volume, and leaves the road (switches itself off) after a bad contact. The pool places it.
+#include "platform/core/references.h"
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
@@ -19,6 +20,7 @@ namespace rb::game {
 
 class Kesh_TrafficCar : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static constexpr float kCruiseSpeed = 60.f;
     // A contact above this speed is a crash, not a near miss.
     static constexpr float kNearMissBlockSpeed = 80.f;

@@ -114,4 +114,9 @@ bool Kesh_TrafficPooling::clipsAnother(const Kesh_TrafficCar& car) const {
     return false;
 }
 
+void Kesh_TrafficPooling::listReferences(ReferenceList& refs) const {
+    refs("lines", lines)
+        ("trafficCars", !trafficCars.empty());
+}
+
 }  // namespace rb::game

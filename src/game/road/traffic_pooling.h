@@ -1,5 +1,6 @@
 #pragma once
 // The traffic pool: a fixed set of traffic cars recycled ahead of the player's view.
+#include "platform/core/references.h"
 #include <vector>
 
 #include "game/road/traffic_cars.h"
@@ -13,6 +14,7 @@ class Kesh_TrafficCar;
 
 class Kesh_TrafficPooling : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // Not set by the pool itself: Instance() finds the pool in the scene on first use.
     static inline Handle<Kesh_TrafficPooling> instance;
     // Throws MissingReference when the scene has no active pool.

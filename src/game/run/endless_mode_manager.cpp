@@ -58,4 +58,10 @@ void EndlessModeManager::ScaleDownIcon(const Handle<GameObject>& icon) {
     icon->transform().setLocalScale(glm::vec3(1.f));
 }
 
+void EndlessModeManager::listReferences(ReferenceList& refs) const {
+    refs("endlessSelection", endlessSelection)
+        ("cars", cars)
+        ("currentCointxt", currentCointxt);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The endless sub-mode screen of the menu: one-way traffic, two-way traffic or free driving.
 // The choice goes into the endless-selection record and onto the boot object for the next run.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -12,6 +13,7 @@ struct Gameplay_Missons;
 
 class EndlessModeManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // The coin store refreshes currentCointxt through it.
     static inline Handle<EndlessModeManager> instance;
 

@@ -3,6 +3,7 @@
 // counts score, distance and near misses, runs the mission clock or the challenge's speed clock,
 // and opens the complete or fail panel when the run ends. The car, road, traffic, contacts,
 // result screens and ads read and write its fields directly.
+#include "platform/core/references.h"
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class SoundsManager;
 
 class GameManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<GameManager> instance;
     // Points on the near-miss popup; the near-miss text raises it and it outlives the scene.
     static inline int sideWayscore = 100;

@@ -107,4 +107,13 @@ void GameRewardStats::Double_Reward_fun() {
     DoubleRewardBtn->setActive(false);
 }
 
+void GameRewardStats::listReferences(ReferenceList& refs) const {
+    refs("lvlReward", lvlReward)
+        ("Distance", Distance)
+        ("NearMiss", NearMiss)
+        ("hitreward", hitreward)
+        ("Timer", Timer)
+        ("totalCoins", totalCoins);
+}
+
 }  // namespace rb::game

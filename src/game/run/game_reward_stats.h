@@ -1,6 +1,7 @@
 #pragma once
 // Prices a finished run in coins and pays them into the profile as soon as the result panel
 // opens; shows the breakdown with a count-up and offers to double the payout for a video.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -10,6 +11,7 @@ namespace rb::game {
 
 class GameRewardStats : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // The component of the result panel shown last; the ad controller pays the doubling here.
     static inline Handle<GameRewardStats> instance;
 

@@ -49,4 +49,19 @@ void LevelDescriptionScript::start() {
     }
 }
 
+void LevelDescriptionScript::listReferences(ReferenceList& refs) const {
+    refs("title_text", title_text)
+        ("mission_objectives", mission_objectives)
+        ("challenge_objectives", challenge_objectives)
+        ("cr_distance", cr_distance)
+        ("cr_disc", cr_disc)
+        ("ch_distance_text", ch_distance_text)
+        ("ch_nearmiss_text", ch_nearmiss_text)
+        ("ch_time_text", ch_time_text)
+        ("mission", mission)
+        ("gp_mission", gp_mission)
+        ("currentchallange", currentchallange)
+        ("challengeSelection", challengeSelection);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The briefing panel of missions and challenges: fills its texts with the run's objective when
 // the panel is first shown.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -15,6 +16,7 @@ struct GamePlay_Challenges;
 
 class LevelDescriptionScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<Text> title_text;
     Handle<GameObject> mission_objectives;
     Handle<GameObject> challenge_objectives;

@@ -91,4 +91,11 @@ void LevelFailScript::ReStartScene() { Engine::current().loadSceneAsync(kGamepla
 
 void LevelFailScript::Mainmenu() { Engine::current().loadSceneAsync(kMenuScene); }
 
+void LevelFailScript::listReferences(ReferenceList& refs) const {
+    refs("challengeSelection", challengeSelection)
+        ("loading", loading)
+        ("rewardBtn", rewardBtn)
+        ("reward_panel", reward_panel);
+}
+
 }  // namespace rb::game

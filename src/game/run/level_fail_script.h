@@ -1,5 +1,6 @@
 #pragma once
 // The level-fail panel's buttons: restart, go home, or skip the failed level for a video.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -10,6 +11,7 @@ struct ChallengeSelection;
 
 class LevelFailScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // The shown fail panel's controller; the ad controller grants the skip here.
     static inline Handle<LevelFailScript> instance;
 

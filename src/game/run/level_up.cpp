@@ -10,4 +10,8 @@ void levelUp::lvlUp() {
     LevelUpCanvas->setActive(true);
 }
 
+void levelUp::listReferences(ReferenceList& refs) const {
+    refs("LevelUpCanvas", LevelUpCanvas);
+}
+
 }  // namespace rb::game

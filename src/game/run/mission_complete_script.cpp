@@ -88,4 +88,8 @@ void MissionCompleteScript::ReStartScene() { Engine::current().loadSceneAsync(kG
 
 void MissionCompleteScript::Mainmenu() { Engine::current().loadSceneAsync(kMenuScene); }
 
+void MissionCompleteScript::listReferences(ReferenceList& refs) const {
+    refs("challengeSelection", challengeSelection);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The level-complete panel's buttons: unlock the next level, then start the next run, replay
 // the same one or go back to the menu.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 
 namespace rb::game {
@@ -9,6 +10,7 @@ struct ChallengeSelection;
 
 class MissionCompleteScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     ChallengeSelection* challengeSelection = nullptr;  // the shared challenge choice
 
     MissionCompleteScript();  // binds "ReStartScene" and "Mainmenu"

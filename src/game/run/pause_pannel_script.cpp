@@ -15,4 +15,11 @@ void PausePannelScript::onEnable() {
     Log::info("NOS Slider Value =" + formatGeneral(prefs.getFloat("Nos")));
 }
 
+void PausePannelScript::listReferences(ReferenceList& refs) const {
+    refs("Music_aud", Music_aud)
+        ("SFX_aud", SFX_aud)
+        ("Nos_aud", Nos_aud)
+        ("Pickups_aud", Pickups_aud);
+}
+
 }  // namespace rb::game

@@ -18,4 +18,8 @@ Routine ResumeCountdown::CountDown() {
     gameObject().sendMessage("ResumeTime");
 }
 
+void ResumeCountdown::listReferences(ReferenceList& refs) const {
+    refs("countText", countText);
+}
+
 }  // namespace rb::game

@@ -24,4 +24,8 @@ void TutorialManager::ClickNextMove(int val) {
     }
 }
 
+void TutorialManager::listReferences(ReferenceList& refs) const {
+    refs("NextObjectOn", NextObjectOn);
+}
+
 }  // namespace rb::game

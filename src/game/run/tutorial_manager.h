@@ -1,6 +1,7 @@
 #pragma once
 // Walks a new player through the tutorial screens once; the profile's "Tutorial" remembers that
 // they have been seen.
+#include "platform/core/references.h"
 #include <vector>
 
 #include "platform/core/component.h"
@@ -11,6 +12,7 @@ namespace rb::game {
 
 class TutorialManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     std::vector<Handle<GameObject>> NextObjectOn;  // the screens, first one at index 0
 
     void start() override;

@@ -22,4 +22,9 @@ void CameraControl::fixedUpdate() {
     smoothtime = speed >= 70.f ? std::abs(speed) / 150.f - 0.85f : 0.45f;
 }
 
+void CameraControl::listReferences(ReferenceList& refs) const {
+    refs("cameralocations", cameralocations)
+        ("CameraFolder", CameraFolder);
+}
+
 }  // namespace rb::game

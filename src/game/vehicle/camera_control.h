@@ -1,6 +1,7 @@
 #pragma once
 // Pulls its camera toward an anchor point each physics step. The pull depends on the car's
 // speed: gentle when slow, overshooting the anchor between 70 and 127.5, trailing again near 150.
+#include "platform/core/references.h"
 #include <vector>
 
 #include "platform/core/component.h"
@@ -13,6 +14,7 @@ class MyPlayer;
 
 class CameraControl : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     std::vector<Handle<GameObject>> cameralocations;  // [0] is the point to track
     Handle<MyPlayer> controller;
     float smoothtime = 0.5f;  // share of the old position kept; may go negative

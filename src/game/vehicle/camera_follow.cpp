@@ -9,4 +9,8 @@ void CameraFollow::lateUpdate() {
     transform().setPosition(followBehind ? t.transformPoint({0.f, height, -distance}) : t.position());
 }
 
+void CameraFollow::listReferences(ReferenceList& refs) const {
+    refs("target", target);
+}
+
 }  // namespace rb::game

@@ -1,5 +1,6 @@
 #pragma once
 // Sits at a fixed point behind and above its target; leaves its rotation alone.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -8,6 +9,7 @@ namespace rb::game {
 
 class CameraFollow : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> target;
     float distance = 3.f;
     float height = 3.f;

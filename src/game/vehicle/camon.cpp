@@ -9,4 +9,8 @@ void camon::onDisable() {
     if (scene_cam) scene_cam->setActive(false);
 }
 
+void camon::listReferences(ReferenceList& refs) const {
+    refs("scene_cam", scene_cam);
+}
+
 }  // namespace rb::game

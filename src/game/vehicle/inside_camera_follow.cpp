@@ -18,4 +18,8 @@ void InsideCameraFollow::lateUpdate() {
     transform().setRotation(glm::slerp(transform().rotation(), t.rotation(), f));
 }
 
+void InsideCameraFollow::listReferences(ReferenceList& refs) const {
+    refs("target", target);
+}
+
 }  // namespace rb::game

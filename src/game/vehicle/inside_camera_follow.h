@@ -1,6 +1,7 @@
 #pragma once
 // Rides on its target and turns with it by a spherical blend, holding still while the player
 // brakes.
+#include "platform/core/references.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -9,6 +10,7 @@ namespace rb::game {
 
 class InsideCameraFollow : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> target;
     bool followBehind = true;
     float rotationDamping = 0.f;

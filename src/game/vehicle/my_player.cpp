@@ -394,4 +394,10 @@ void MyPlayer::blendSteeringWheel(float fraction) {
     blendLocal(*SteeringMove, {0.f, steeringRot + 180.f * direction, 0.f}, fraction);
 }
 
+void MyPlayer::listReferences(ReferenceList& refs) const {
+    refs("BrakeLight", BrakeLight)
+        ("SteeringMove", SteeringMove)
+        ("soundManage", soundManage);
+}
+
 }  // namespace rb::game

@@ -2,6 +2,7 @@
 // The player's car: reads the controls once per frame after everything else has moved, and is
 // the only writer of the car's forward velocity (world z of its rigid body). Sideways motion is
 // a local x offset of the body between two limits, not physics.
+#include "platform/core/references.h"
 #include <array>
 #include <memory>
 #include <vector>
@@ -27,6 +28,7 @@ class SoundsManager;
 
 class MyPlayer : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<MyPlayer> Instance;
 
     // Tuning, set by the scene.

@@ -48,4 +48,12 @@ void PickUpsCollision::update() {
     }
 }
 
+void PickUpsCollision::listReferences(ReferenceList& refs) const {
+    refs("coinParticle", coinParticle)
+        ("boosterParticle", boosterParticle)
+        ("soundManage", soundManage)
+        ("simplebody", simplebody)
+        ("nosbody", nosbody);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The player's car collecting coins and nitro pickups, and showing a nitro body while the nitro
 // runs. Sits on the car's rigid-body object, which hears the triggers its body box meets.
+#include "platform/core/references.h"
 #include <array>
 
 #include "platform/core/component.h"
@@ -17,6 +18,7 @@ class SoundsManager;
 
 class PickUpsCollision : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> coinParticle;     // switched on by a coin
     Handle<GameObject> boosterParticle;  // switched on by a nitro pickup
     Handle<SoundsManager> soundManage;

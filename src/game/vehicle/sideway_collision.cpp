@@ -31,4 +31,9 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
 
 void sidewayCollision::HitFunc() { GameManager::instance->isSideWayHit = false; }
 
+void sidewayCollision::listReferences(ReferenceList& refs) const {
+    refs("hitParticle", hitParticle)
+        ("player", player);
+}
+
 }  // namespace rb::game

@@ -1,5 +1,6 @@
 #pragma once
 // Sparks where the player's car scrapes along this object (a rail, a traffic car's side).
+#include "platform/core/references.h"
 #include <vector>
 
 #include "platform/core/component.h"
@@ -15,6 +16,7 @@ namespace rb::game {
 
 class sidewayCollision : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     std::vector<Template> hitParticle;  // [0] is the spark effect
     Handle<GameObject> player;          // the sparks ride along with it
     Handle<GameObject> obj;             // the spark effect made last

@@ -15,4 +15,8 @@ void SnowCamera::onEnable() {
     snowfall.setActive(chapterSelection && chapterSelection->CurrentChapter == kSnowChapter);
 }
 
+void SnowCamera::listReferences(ReferenceList& refs) const {
+    refs("chapterSelection", chapterSelection);
+}
+
 }  // namespace rb::game

@@ -16,6 +16,7 @@ namespace rb {
 class GameObject;
 class Transform;
 class Collider;
+class ReferenceList;
 struct Collision;
 
 class Component : public Object {
@@ -45,6 +46,9 @@ public:
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
+
+    // Names the references its scene must wire (see references.h).
+    virtual void listReferences(ReferenceList&) const {}
 
     // Methods reachable by name (delayed calls, messages).
     void bindMethod(std::string name, std::function<void()> fn);

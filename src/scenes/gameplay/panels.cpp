@@ -1,5 +1,6 @@
 #include <string>
 
+#include "game/audio/sounds_manager.h"
 #include "game/run/animation_event.h"
 #include "game/run/cutscene_time.h"
 #include "game/run/game_manager.h"
@@ -24,7 +25,12 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     GameManager* g = &gm;
     GameObject& pausePanel = titled("PausePanel", "PAUSED");
     gm.PausePanel = &pausePanel;
-    pausePanel.addComponent<PausePannelScript>();
+    // The volume readers of the pause panel hear the run's own sources.
+    auto& pauseScript = pausePanel.addComponent<PausePannelScript>();
+    pauseScript.Music_aud = gm.SoundMg->bgSource;
+    pauseScript.SFX_aud = gm.SoundMg->audioSource;
+    pauseScript.Nos_aud = gm.SoundMg->boosterSource;
+    pauseScript.Pickups_aud = gm.SoundMg->pickUpSource;
     Transform& PP = pausePanel.transform();
     ui.button("ResumeBtn", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {0.f, 150.f}}, "RESUME", [g] { g->ResumeBtn(); });
     ui.button("ReStartCallBack", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {-460.f, 150.f}}, "RESTART", [g] { g->ReStartCallBack(); });
