@@ -22,6 +22,11 @@ class PickUpPooling;
 
 namespace rb::scenes {
 
+// gameplay_scene.cpp: what the run controller takes from the data rather than from an object of
+// the scene: the catalogue records, the tuning and the link targets. Test scenes wire their run
+// controller through this too.
+void wireRunData(game::GameManager& gm, game::GameData& data);
+
 // sound.cpp: the sound controller with its sources and clips.
 game::SoundsManager& buildSound(Scene& s, game::GameManager& gm);
 

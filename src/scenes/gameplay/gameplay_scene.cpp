@@ -11,16 +11,8 @@ namespace rb::scenes {
 
 using namespace rb::game;
 
-// The run: sound, the car, the road, traffic and pickups, the cameras, then the canvas with the
-// head-up display, the panels, the briefing and the tutorial. Each part wires the run
-// controller's fields for what it makes; the catalogue records and the tuning are wired here.
-void buildGameplayScene(Scene& s, GameData& data) {
+void wireRunData(GameManager& gm, GameData& data) {
     Catalogue& cat = data.catalogue;
-
-    // The run controller comes first so that its start step (which picks the chapter and the
-    // mission length) runs before the road's.
-    GameObject& gmObj = s.createObject("GameManager");
-    auto& gm = gmObj.addComponent<GameManager>();
     gm.currentLevel = &cat.missions;
     gm.missionSelection = &cat.missionSelection;
     gm.currentchallenge = &cat.challenges;
@@ -31,8 +23,20 @@ void buildGameplayScene(Scene& s, GameData& data) {
     gm.boosterIncrement = data.tuning.run.boosterIncrement;
     gm.boosterNum = data.tuning.run.boosterNum;
     gm.privacyPolicyUrl = data.settings.links.privacyPage;
+    gm.otherGameUrls.clear();
     for (std::size_t i = 0; i < data.settings.links.otherGames.size() && i < 3; ++i)
         gm.otherGameUrls.push_back(data.settings.links.otherGames[i].link);
+}
+
+// The run: sound, the car, the road, traffic and pickups, the cameras, then the canvas with the
+// head-up display, the panels, the briefing and the tutorial. Each part wires the run
+// controller's fields for what it makes; the catalogue records and the tuning are wired here.
+void buildGameplayScene(Scene& s, GameData& data) {
+    // The run controller comes first so that its start step (which picks the chapter and the
+    // mission length) runs before the road's.
+    GameObject& gmObj = s.createObject("GameManager");
+    auto& gm = gmObj.addComponent<GameManager>();
+    wireRunData(gm, data);
 
     s.createObject("GameStats").addComponent<GameStats>();
     s.createObject("EventSystem").addComponent<EventSystem>();

@@ -28,6 +28,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
+#include "scenes/gameplay/gameplay_parts.h"
 
 namespace rb::game::test {
 
@@ -77,12 +78,14 @@ protected:
     static glm::vec4 tintOf(const Handle<Button>& b) { return b->graphic()->color; }
     static float scaleOf(const Handle<Button>& b) { return b->transform().localScale().x; }
 
-    // --- Catalogue, owned here as the game keeps it for the process ---
-    Gameplay_Missons missions;
-    MissionSelection missionSelection;
-    GamePlay_Challenges challenges;
-    ChallengeSelection challengeSelection;
-    ChapterSelection chapterSelection;
+    // The game's tuning and settings with the catalogue of these tests, which the data owns as
+    // the game keeps it for the process.
+    GameData data = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
+    Gameplay_Missons& missions = data.catalogue.missions;
+    MissionSelection& missionSelection = data.catalogue.missionSelection;
+    GamePlay_Challenges& challenges = data.catalogue.challenges;
+    ChallengeSelection& challengeSelection = data.catalogue.challengeSelection;
+    ChapterSelection& chapterSelection = data.catalogue.chapterSelection;
 
     Splash* splash = nullptr;
     // Runs at the end of every build: a test changes the wiring here.
@@ -235,11 +238,7 @@ private:
         g.dashboardsound = panel("dashboardsound");
         g.LastCarCam = panel("LastCarCam");
 
-        g.currentLevel = &missions;
-        g.missionSelection = &missionSelection;
-        g.currentchallenge = &challenges;
-        g.challengeSelection = &challengeSelection;
-        g.chapterSelection = &chapterSelection;
+        scenes::wireRunData(g, data);
 
         g.poolTraffic = traffic;
         g.poolPickUps = pickups;
@@ -275,7 +274,6 @@ private:
         g.trafficSpwaner = &object(s, "trafficSpwaner");
         g.EngineSource = sounds->EngineSource;
         g.SoundMg = sounds;
-        g.minimumSpeedForGainScore = 20.f;
         if (rewire) rewire(g);
     }
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/run/run_fixture.h"
+#include "platform/core/references.h"
 
 namespace rb::game::test {
 namespace {
@@ -230,6 +231,25 @@ TEST_F(RunStartTest, AMissingReferenceIsLoggedAndEndsTheStartWhereItOccurred) {
     EXPECT_FALSE(gm->isInvoking("getValue"));  // the game-type step was not reached
     frames(5);                                 // and the run keeps going
     EXPECT_TRUE(gm->isGameStart);
+}
+
+}  // namespace
+}  // namespace rb::game::test
+
+namespace rb::game::test {
+namespace {
+
+// The test scene stands in for the game's around the run controller and the briefing: it must
+// wire every reference of theirs that the game's builders wire, so that no test runs them without
+// a field the game would give them. (The car's controller, the pools and the clips are switched
+// off or left out on purpose.)
+TEST_F(RunStartTest, TheTestSceneWiresTheRunControllerAsTheGameDoes) {
+    startRun(Gametype::Mission);
+    std::vector<std::string> unwired;
+    for (const std::string& ref : unwiredReferences(engine().activeScene()))
+        if (ref.find(": GameManager.") != std::string::npos || ref.find(": LevelDescriptionScript.") != std::string::npos)
+            unwired.push_back(ref);
+    EXPECT_EQ(unwired, std::vector<std::string>{});
 }
 
 }  // namespace
