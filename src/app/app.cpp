@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cmath>
 #include <cstdio>
@@ -10,15 +11,18 @@
 #include <iostream>
 #include <memory>
 #include <random>
+#include <thread>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
+#include "art/art.h"
 #include "app/script_player.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/profile/game_data.h"
 #include "game/statics.h"
+#include "platform/backends/openal/openal_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
 #include "platform/core/log.h"
@@ -185,6 +189,20 @@ int run(int argc, char** argv) {
         window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
         if (!window) Log::warning("No window (" + why + "); running headless");
     }
+    // Sound goes with the window: a headless run has no device, so it stays a pure function of
+    // its inputs.
+    std::unique_ptr<OpenAlBackend> audio;
+    if (window) audio = OpenAlBackend::open();
+    // The clips are made in code when first heard; with a device, make them all now on a worker
+    // while the splash shows, so the first tune does not stall a frame.
+    std::vector<std::shared_ptr<AudioClip>> clips;
+    std::jthread clipMaker;
+    if (audio) {
+        for (std::string_view name : art::clipNames()) clips.push_back(art::clip(name));
+        clipMaker = std::jthread([&clips] {
+            for (const auto& c : clips) c->samples();
+        });
+    }
     std::signal(SIGINT, onInterrupt);
     std::signal(SIGTERM, onInterrupt);
 
@@ -217,6 +235,7 @@ int run(int argc, char** argv) {
         po.screenHeight = window ? window->height() : height;
         po.seed = opt.seed ? *opt.seed : std::random_device{}();
         po.headless = !window;
+        po.audio = audio.get();
         po.physics = [](PhysicsWorld& world) { scenes::configureLayers(world); };
         Platform platform(std::move(po));
         Engine& engine = platform.engine();
@@ -255,12 +274,20 @@ int run(int argc, char** argv) {
         engine.loadSceneNow(0);
         if (window) window->frameSeconds();
         const double secondsLimit = opt.seconds ? *opt.seconds : -1;
+        auto paceUntil = std::chrono::steady_clock::now();
         while (!engine.quitRequested() && !gInterrupted && (frameLimit < 0 || frames < frameLimit || window)) {
             double frameDt = dt;
             if (window) {
                 if (opt.frames && frames >= *opt.frames) break;
                 if (secondsLimit > 0 && elapsed >= secondsLimit) break;
                 frameDt = opt.dt ? *opt.dt : window->frameSeconds();
+                // The device plays in real time: a fixed step keeps pace with it, so what is
+                // heard is what is simulated.
+                if (opt.dt && audio) {
+                    paceUntil += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                        std::chrono::duration<double>(*opt.dt));
+                    std::this_thread::sleep_until(paceUntil);
+                }
             }
             engine.runFrame(static_cast<float>(frameDt));
             elapsed += frameDt;

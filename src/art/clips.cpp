@@ -1,26 +1,40 @@
-// Every sound clip the scenes play, by name. Until each gets its own sound it is silence of the
-// length the effect will have.
+// Every sound clip the scenes play, by name, and the sound made for it (sounds.h).
 #include "art/art_tables.h"
+#include "art/sounds.h"
 
 namespace rb::art::detail {
 namespace {
 
-ClipEntry silent(std::string_view name, float seconds) {
-    return {name, [seconds](std::string_view n) { return AudioClip::silence(std::string(n), seconds); }};
+ClipEntry entry(std::string_view name, sounds::Clip (*make)(std::string)) {
+    return {name, [make](std::string_view n) { return make(std::string(n)); }};
 }
 
 const ClipEntry kClips[] = {
     // Music and loops.
-    silent("menu_music", 60.f), silent("gameplay_music", 60.f), silent("engine_loop", 2.f),
-    silent("cockpit_hum", 2.f),
+    entry("menu_music", sounds::menuTune),
+    entry("gameplay_music", sounds::gameplayTune),
+    entry("engine_loop", sounds::engineLoop),
+    entry("cockpit_hum", sounds::cockpitHum),
     // Interface.
-    silent("click", 0.08f), silent("InClip", 0.4f), silent("OutClip", 0.6f), silent("BtnSound", 0.1f),
-    silent("TickSound", 0.08f), silent("Right", 1.2f), silent("Left", 0.3f), silent("Purchase", 0.5f),
-    silent("Sensitivity", 0.2f), silent("resumesound", 0.3f), silent("carPurchaseSound", 0.35f),
-    silent("startGamesound", 0.8f),
+    entry("click", sounds::uiClick),
+    entry("BtnSound", sounds::button),
+    entry("TickSound", sounds::tick),
+    entry("Right", sounds::swishRight),
+    entry("Left", sounds::swishLeft),
+    entry("Purchase", sounds::purchase),
+    entry("Sensitivity", sounds::sensitivity),
+    entry("resumesound", sounds::resume),
+    entry("carPurchaseSound", sounds::gearShift),
+    entry("startGamesound", sounds::startGame),
+    entry("prefectSound", sounds::finishFanfare),
     // Driving.
-    silent("crashSound", 0.9f), silent("PassCarSound", 0.5f), silent("prefectSound", 1.f),
-    silent("BrakeSound", 0.7f), silent("BoosterpickupSound", 0.4f), silent("CoinPickUpSound", 0.2f),
+    entry("InClip", sounds::trafficHit),
+    entry("OutClip", sounds::nitroStart),
+    entry("crashSound", sounds::crash),
+    entry("PassCarSound", sounds::nearMiss),
+    entry("BrakeSound", sounds::brake),
+    entry("BoosterpickupSound", sounds::boosterPickup),
+    entry("CoinPickUpSound", sounds::coinPickup),
 };
 
 }  // namespace
