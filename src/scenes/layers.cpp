@@ -10,12 +10,13 @@ void configureLayers(PhysicsWorld& world) {
     world.defineLayer(kLayerPickUp, "PickUp");
     world.defineLayer(kLayerPlayerModel, "PlayerModel");
     world.defineLayer(kLayerRail, "Rail");
+    world.defineLayer(kLayerPlayerRoot, "PlayerRoot");
     const int game[] = {0, kLayerPlayer, kLayerTrafficCar, kLayerTrafficCarVolume, kLayerRoad,
-                        kLayerPickUp, kLayerPlayerModel, kLayerRail};
+                        kLayerPickUp, kLayerPlayerModel, kLayerRail, kLayerPlayerRoot};
     for (int a : game)
         for (int b : game) world.setLayerCollision(a, b, false);
     const int meets[][2] = {
-        {kLayerPlayer, kLayerTrafficCarVolume}, {kLayerPlayer, kLayerRoad},     {kLayerPlayer, kLayerPickUp},
+        {kLayerPlayer, kLayerTrafficCarVolume}, {kLayerPlayerRoot, kLayerRoad}, {kLayerPlayer, kLayerPickUp},
         {kLayerPlayerModel, kLayerTrafficCar},  {kLayerPlayerModel, kLayerRail}, {kLayerTrafficCar, kLayerTrafficCar},
         {kLayerTrafficCar, kLayerRail},
     };

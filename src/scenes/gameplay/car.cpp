@@ -29,6 +29,9 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     rb.setUseGravity(false);
     // Forward motion is the body's velocity; lanes are positions of the child body, not of this.
     rb.setConstraints(Constraints::FreezePositionX | Constraints::FreezePositionY | Constraints::FreezeRotation);
+    // What the road's triggers see of the car (its chunks jump on it, the finish line ends the
+    // run): the root, which stays on while the hit blink switches the body off and on.
+    box(root, {0.f, 0.7f, 0.f}, {2.f, 1.4f, 4.4f}, false, kLayerPlayerRoot);
     auto& player = root.addComponent<MyPlayer>();
     player.minSpeed = t.minSpeed;
     player.maxSpeed = t.maxSpeed;

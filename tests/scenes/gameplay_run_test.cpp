@@ -1,0 +1,90 @@
+// Runs of the real gameplay scene, driven as a player drives: what only shows after many frames
+// of traffic, hits and blinks, or in how the scene's parts meet.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/game_fixture.h"
+#include "game/profile/splash.h"
+#include "game/road/chunks_spawner.h"
+#include "game/road/traffic_car.h"
+#include "game/road/traffic_pooling.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/my_player.h"
+#include "platform/input/input.h"
+#include "scenes/layers.h"
+#include "scenes/scene_list.h"
+
+namespace rb::scenes {
+namespace {
+
+using namespace rb::game;
+
+class GameplayRunTest : public test::GameFixture {
+protected:
+    GameplayRunTest() {
+        enablePhysics(configureLayers);
+        data_ = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
+        engine().setBuildList(buildList(data_));
+        engine().loadSceneNow(0);  // the boot object and the click player
+        frames(1);
+    }
+    void startRun(Splash::Gametype type) {
+        Splash::Instance().gametype = type;
+        engine().loadSceneAsync(kGameplayScene);
+        frames(2);
+        gm_ = GameManager::instance.get();
+        player_ = MyPlayer::Instance.get();
+    }
+    float carZ() const { return player_->transform().position().z; }
+    float bodyX() const { return player_->playerBody->transform().position().x; }
+
+    // Steers at the nearest traffic car ahead, as the reckless bot does, for that many seconds;
+    // returns how many hits the car took.
+    int driveRecklessly(double seconds) {
+        int hits = 0;
+        bool wasHit = false;
+        const int n = static_cast<int>(seconds / kDt + 0.5);
+        for (int i = 0; i < n; ++i) {
+            Input::beginFrame();
+            float target = bodyX(), nearest = std::numeric_limits<float>::max();
+            for (const auto& car : Kesh_TrafficPooling::Instance()._trafficCars) {
+                if (!car->gameObject().activeInHierarchy()) continue;
+                const glm::vec3 p = car->transform().position();
+                const float gap = p.z - carZ();
+                if (gap > 2.f && gap < std::min(nearest, 400.f)) {
+                    nearest = gap;
+                    target = p.x;
+                }
+            }
+            Input::setKey(Key::Left, target < bodyX() - 0.3f);
+            Input::setKey(Key::Right, target > bodyX() + 0.3f);
+            engine().runFrame(kDt);
+            if (player_->isHitWithAI && !wasHit) ++hits;
+            wasHit = player_->isHitWithAI;
+        }
+        Input::reset();
+        return hits;
+    }
+
+    GameData data_;
+    GameManager* gm_ = nullptr;
+    MyPlayer* player_ = nullptr;
+};
+
+TEST_F(GameplayRunTest, AfterALongRecklessFreeRunNoRoadChunkLagsBehindTheCar) {
+    // Each hit blinks the body off and on; the road must keep seeing the car through all of it.
+    startRun(Splash::Gametype::freeMode);
+    const int hits = driveRecklessly(300);
+    EXPECT_GT(hits, 30);
+    const float length = data_.tuning.road.chunkLength;
+    for (const auto& chunk : ChunksSpawner::Instance().AllSpawnedChunks)
+        EXPECT_GT(chunk->transform().position().z, carZ() - 2 * length) << "car at z " << carZ();
+}
+
+}  // namespace
+}  // namespace rb::scenes
