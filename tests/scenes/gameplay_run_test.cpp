@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/input/input.h"
+#include "platform/physics/rigidbody.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
@@ -71,6 +73,31 @@ protected:
         return hits;
     }
 
+    // The pool stops recycling and every traffic car leaves the road: the test places its own.
+    void clearTraffic() {
+        Kesh_TrafficPooling& pool = Kesh_TrafficPooling::Instance();
+        pool.cancelInvoke("AnimateTraffic");
+        pool.cancelInvoke("FirstGenrateTraffic");
+        for (const auto& car : pool._trafficCars) car->gameObject().setActive(false);
+    }
+    // One traffic car of the pool, placed at (x, z) heading up the road as the pool would place it.
+    Kesh_TrafficCar& placeTraffic(const std::string& kind, float x, float z) {
+        for (const auto& car : Kesh_TrafficPooling::Instance()._trafficCars) {
+            if (car->gameObject().name() != "Traffic_" + kind || car->gameObject().activeSelf()) continue;
+            Transform& t = car->transform();
+            t.setPosition({x, t.position().y, z});
+            t.setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            car->gameObject().setActive(true);
+            car->OnReAligned();
+            return *car;
+        }
+        throw std::runtime_error("no free traffic car of kind " + kind);
+    }
+    void setSpeed(float v) {
+        player_->maxSpeed = v;
+        player_->rigidbody->setVelocity({0.f, 0.f, v});
+    }
+
     GameData data_;
     GameManager* gm_ = nullptr;
     MyPlayer* player_ = nullptr;
@@ -84,6 +111,33 @@ TEST_F(GameplayRunTest, AfterALongRecklessFreeRunNoRoadChunkLagsBehindTheCar) {
     const float length = data_.tuning.road.chunkLength;
     for (const auto& chunk : ChunksSpawner::Instance().AllSpawnedChunks)
         EXPECT_GT(chunk->transform().position().z, carZ() - 2 * length) << "car at z " << carZ();
+}
+
+TEST_F(GameplayRunTest, ARearEndCrashIsNeverCountedAsANearMiss) {
+    // Straight into the back of a car in the same lane, from the slowest speed that passes
+    // traffic well up to the tilt thrust's 150; the crash comes first, so nothing is counted.
+    struct Case {
+        const char* kind;
+        float speed;
+    };
+    const Case cases[] = {{"car", 100.f}, {"car", 125.f}, {"car", 150.f}, {"van", 110.f},
+                          {"truck", 135.f}, {"bus", 150.f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.speed));
+        startRun(Splash::Gametype::freeMode);
+        seconds(0.5);  // driving has started
+        clearTraffic();
+        placeTraffic(c.kind, bodyX(), carZ() + 60.f);
+        setSpeed(c.speed);
+        bool hit = false;
+        for (int i = 0; i < 300 && !hit; ++i) {
+            frames(1);
+            hit = player_->isHitWithAI;
+        }
+        ASSERT_TRUE(hit);
+        seconds(1);
+        EXPECT_EQ(gm_->NearToMiss, 0);
+    }
 }
 
 }  // namespace

@@ -41,6 +41,12 @@ Kind kindOf(const std::string& name) {
 // Half the width of the near-miss volume: a pass in the next lane (3.5 to the side) just reaches it,
 // a car two lanes away does not.
 constexpr float kNearMissHalfWidth = 2.9f;
+// Lengthwise the near-miss volume stops short of the car's ends and the hit trigger reaches past
+// them, so that running into a car from behind is a hit before the player's body can reach the
+// volume: by more than the 1.8 a car closes in one physics step at 150 on traffic at 60 (the
+// body's nose leads the model's by 0.05).
+constexpr float kNearMissInset = 1.2f;
+constexpr float kHitReach = 0.8f;
 
 std::shared_ptr<AnimatorController> hitController(float length) {
     // Flip: up and over onto the roof; crash: a skid with a spin. Both hold their last pose until
@@ -78,9 +84,9 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
         auto& car = root.addComponent<Kesh_TrafficCar>();
 
         GameObject& model = s.createObject("Model", &root.transform());
-        // The body box sits on a narrowed object so that its size values (which the near-miss
-        // volume copies at scale 1) are wider and longer than the car itself.
-        const glm::vec3 volume{2.f * kNearMissHalfWidth, size.y, size.z + 2.f};
+        // The body box sits on a scaled object so that its size values (which the near-miss
+        // volume copies at scale 1) are wider and shorter than the car itself.
+        const glm::vec3 volume{2.f * kNearMissHalfWidth, size.y, size.z - 2.f * kNearMissInset};
         GameObject& bodyBox = s.createObject("AIcollider", &model.transform());
         bodyBox.transform().setLocalPosition({0.f, size.y / 2, 0.f});
         bodyBox.transform().setLocalScale({size.x / volume.x, 1.f, size.z / volume.z});
@@ -92,7 +98,7 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
         GameObject& hitObj = s.createObject("HitEffect", &model.transform());
         auto& hitBox = hitObj.addComponent<BoxCollider>();
         hitBox.setCenter({0.f, size.y / 2, 0.f});
-        hitBox.setSize({size.x + 0.3f, size.y, size.z + 0.4f});
+        hitBox.setSize({size.x + 0.3f, size.y, size.z + 2.f * kHitReach});
         hitBox.setIsTrigger(true);
         hitObj.addComponent<Animator>().setController(controller);
         hitObj.addComponent<AIHitEffect>();
