@@ -268,7 +268,7 @@ int run(int argc, char** argv) {
         if (window)
             engine.addHook(FramePhase::Render, [&] {
                 window->clear(clearColourFor(engine.activeScene()));
-                RenderBackend::current().render(window->drawableWidth(), window->drawableHeight());
+                RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());
                 window->present();
             });
         engine.loadSceneNow(0);

@@ -38,6 +38,11 @@ public:
     glm::vec3 boundsMin() const { return min_; }
     glm::vec3 boundsMax() const { return max_; }
 
+    // Vehicles: the renderer lays a soft shadow on the ground under the mesh's footprint. Set by
+    // the art layer before the mesh is shared.
+    bool castsBlobShadow() const { return blobShadow_; }
+    void setCastsBlobShadow(bool on) { blobShadow_ = on; }
+
 private:
     std::string name_;
     std::uint64_t id_;
@@ -45,6 +50,7 @@ private:
     std::vector<std::uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
     glm::vec3 min_{0.f}, max_{0.f};
+    bool blobShadow_ = false;
 };
 
 }  // namespace rb

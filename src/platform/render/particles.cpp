@@ -15,11 +15,13 @@ const std::vector<Particles*>& Particles::active() { return gActive; }
 void Particles::play() {
     playing_ = true;
     time_ = 0.f;
+    elapsed_ = 0.f;
 }
 
 void Particles::stop() {
     playing_ = false;
     time_ = 0.f;
+    elapsed_ = 0.f;
 }
 
 void Particles::onEnable() {
@@ -35,6 +37,7 @@ void Particles::onDisable() {
 void Particles::update() {
     if (!playing_) return;
     time_ += Time::deltaTime();
+    elapsed_ += Time::deltaTime();
     if (time_ < duration) return;
     if (loop && duration > 0.f)
         time_ = std::fmod(time_, duration);

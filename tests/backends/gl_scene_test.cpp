@@ -1,0 +1,134 @@
+// The 3D pass drawn offscreen and read back: lit surfaces, fog, emission, culling, instancing.
+#include <gtest/gtest.h>
+
+#include "backends/gl_fixture.h"
+#include "platform/core/game_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace rb::test {
+namespace {
+
+// A unit cube whose faces wind counter-clockwise about their outward normals, as the art does.
+std::shared_ptr<const Mesh> cube() {
+    static std::shared_ptr<const Mesh> m = [] {
+        std::vector<MeshVertex> v;
+        std::vector<std::uint32_t> idx;
+        const glm::vec3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        for (const glm::vec3& n : normals) {
+            const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
+            const glm::vec3 w = glm::cross(n, u);
+            const auto base = static_cast<std::uint32_t>(v.size());
+            for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
+                v.push_back({0.5f * (n + a * u + b * w), n, glm::vec4(1.f)});
+            for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
+        }
+        return std::make_shared<const Mesh>("cube", std::move(v), std::move(idx));
+    }();
+    return m;
+}
+
+class SceneDraw : public GlScene {
+protected:
+    void SetUp() override {
+        open(96, 64);
+        GameObject& c = engine().createObject("Camera");
+        cam = &c.addComponent<Camera>();
+        cam->clearColor = {0.2f, 0.3f, 0.5f, 1.f};
+        GameObject& l = engine().createObject("Sun");
+        sun = &l.addComponent<Light>();
+        l.transform().setLocalEulerAngles({0.f, 0.f, 0.f});  // shining along +z, onto the box's front
+    }
+    MeshRenderer& box(glm::vec3 pos, float size, glm::vec4 color) {
+        GameObject& o = engine().createObject("Box");
+        o.transform().setLocalPosition(pos);
+        o.transform().setLocalScale(glm::vec3(size));
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = cube();
+        r.materials.push_back(Material::create("paint", color));
+        return r;
+    }
+    Rgb centre() { return pixelAt(draw(), w / 2, h / 2); }
+
+    Camera* cam = nullptr;
+    Light* sun = nullptr;
+};
+
+TEST_F(SceneDraw, AnOpaqueBoxCoversTheCentreInItsLitColourAndTheSkyShowsAround) {
+    box({0.f, 0.f, 5.f}, 2.f, {0.8f, 0.1f, 0.1f, 1.f});
+    PixelImage img = draw();
+    const Rgb lit = pixelAt(img, w / 2, h / 2);
+    EXPECT_GT(lit.r, 150);
+    EXPECT_LT(lit.g, 60);
+    EXPECT_LT(lit.b, 60);
+    EXPECT_TRUE(near(pixelAt(img, 1, 1), {51, 77, 128}, 4)) << "the corner shows the sky";
+
+    // Turned away from the sun the same face keeps only the sky's light.
+    sun->transform().setLocalEulerAngles({0.f, 180.f, 0.f});
+    const Rgb shaded = centre();
+    EXPECT_LT(shaded.r, lit.r - 60);
+    EXPECT_GT(shaded.r, 20) << "ambient light still reaches it";
+}
+
+TEST_F(SceneDraw, FogGreysASurfaceWithDistanceUntilOnlyTheFogShows) {
+    cam->fog = true;
+    cam->fogColor = {0.5f, 0.5f, 0.5f, 1.f};
+    cam->fogStart = 0.f;
+    cam->fogEnd = 100.f;
+    const glm::vec4 green{0.1f, 0.8f, 0.1f, 1.f};
+    auto& r = box({0.f, 0.f, 5.f}, 2.f, green);
+    const Rgb nearBox = centre();
+    r.transform().setLocalPosition({0.f, 0.f, 60.f});
+    r.transform().setLocalScale(glm::vec3(24.f));
+    const Rgb farBox = centre();
+    r.transform().setLocalPosition({0.f, 0.f, 160.f});
+    r.transform().setLocalScale(glm::vec3(60.f));
+    const Rgb hidden = centre();
+
+    auto greyness = [](Rgb c) { return std::abs(c.g - 128) + std::abs(c.r - 128); };
+    EXPECT_GT(nearBox.g, nearBox.r + 80);
+    EXPECT_LT(greyness(farBox), greyness(nearBox));
+    EXPECT_TRUE(near(hidden, {128, 128, 128}, 3)) << hidden.r << " " << hidden.g << " " << hidden.b;
+}
+
+TEST_F(SceneDraw, TheEmissionKeywordBrightensAMaterial) {
+    auto& r = box({0.f, 0.f, 5.f}, 2.f, {0.3f, 0.05f, 0.05f, 1.f});
+    sun->transform().setLocalEulerAngles({0.f, 180.f, 0.f});
+    const Rgb plain = centre();
+    r.material()->emissionColor = {0.6f, 0.1f, 0.f, 1.f};
+    const Rgb off = centre();
+    r.material()->enableKeyword("_EMISSION");
+    const Rgb on = centre();
+    EXPECT_EQ(off.sum(), plain.sum()) << "an emission colour without the keyword adds nothing";
+    EXPECT_GT(on.r, plain.r + 120);
+}
+
+TEST_F(SceneDraw, FacesAreSeenFromOutsideOnly) {
+    auto& r = box({0.f, 0.f, 0.f}, 4.f, {0.9f, 0.9f, 0.1f, 1.f});  // around the camera
+    EXPECT_TRUE(near(centre(), {51, 77, 128}, 4)) << "from inside, the box's faces turn their backs";
+    r.transform().setLocalPosition({0.f, 0.f, 6.f});
+    EXPECT_GT(centre().g, 150);
+}
+
+TEST_F(SceneDraw, RenderersOfOneMeshShareOneDrawWhateverTheirMaterials) {
+    for (int i = 0; i < 40; ++i)
+        box({-10.f + 0.5f * i, (i % 5) - 2.f, 20.f}, 0.4f, {0.1f * (i % 10), 0.5f, 0.5f, 1.f});
+    draw();
+    const RenderStats s = backend()->stats();
+    EXPECT_EQ(s.instances, 40);
+    EXPECT_EQ(s.triangles, 40 * 12 + 1);  // the boxes and the sky
+    EXPECT_EQ(s.drawCalls, 2);
+}
+
+TEST_F(SceneDraw, RenderersBehindTheCameraAreNotDrawn) {
+    box({0.f, 0.f, 5.f}, 1.f, glm::vec4(1.f));
+    box({0.f, 0.f, -5.f}, 1.f, glm::vec4(1.f));
+    box({200.f, 0.f, 5.f}, 1.f, glm::vec4(1.f));
+    draw();
+    EXPECT_EQ(backend()->stats().instances, 1);
+}
+
+}  // namespace
+}  // namespace rb::test
