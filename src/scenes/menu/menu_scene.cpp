@@ -1,6 +1,9 @@
+#include "art/art.h"
 #include "game/menus/transition.h"
 #include "game/profile/game_stats.h"
 #include "game/run/endless_mode_manager.h"
+#include "platform/audio/audio_source.h"
+#include "platform/store/prefs.h"
 #include "platform/ui/event_system.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_builder.h"
@@ -12,6 +15,12 @@ namespace rb::scenes {
 void buildMenuScene(Scene& scene, game::GameData& data) {
     scene.createObject("GameStats").addComponent<game::GameStats>();
     scene.createObject("EventSystem").addComponent<EventSystem>();
+    // The menu's own tune at the stored music level; it ends with the scene, where the run's
+    // music takes over.
+    auto& music = scene.createObject("BGMusic").addComponent<AudioSource>();
+    music.setClip(art::clip("menu_music"));
+    music.setLoop(true);
+    music.setVolume(Prefs::current().getFloat("Music", 0.65f));
     UiBuilder ui(scene);
     GameObject& canvas = ui.canvas("Canvas");
     Transform& C = canvas.transform();
