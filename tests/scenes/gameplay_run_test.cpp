@@ -17,6 +17,7 @@
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/input/input.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
@@ -98,6 +99,33 @@ protected:
         player_->rigidbody->setVelocity({0.f, 0.f, v});
     }
 
+    // The shown object at "Parent/Name" (or "Name"); the test fails without one.
+    GameObject& shown(const std::string& path) {
+        const auto slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
+        GameObject* found = nullptr;
+        engine().forEachObject([&](GameObject& o) {
+            if (found || !o.activeInHierarchy() || o.name() != name) return;
+            const Transform* p = o.transform().parent();
+            if (parent.empty() || (p && p->gameObject().name() == parent)) found = &o;
+        });
+        if (!found) throw std::runtime_error("nothing shown at " + path);
+        return *found;
+    }
+    static glm::vec2 centreOf(const GameObject& o) { return uiFrameOf(o)->screenRect().center(); }
+    // A finger down on that point for a frame, then up.
+    void tap(glm::vec2 at) {
+        Input::beginFrame();
+        Input::touchDown(0, at);
+        frames(1);
+        Input::beginFrame();
+        Input::touchUp(0, at);
+        frames(1);
+        Input::beginFrame();
+    }
+    void tap(const std::string& path) { tap(centreOf(shown(path))); }
+
     GameData data_;
     GameManager* gm_ = nullptr;
     MyPlayer* player_ = nullptr;
@@ -138,6 +166,43 @@ TEST_F(GameplayRunTest, ARearEndCrashIsNeverCountedAsANearMiss) {
         seconds(1);
         EXPECT_EQ(gm_->NearToMiss, 0);
     }
+}
+
+TEST_F(GameplayRunTest, EveryCarReachesItsOwnTopSpeedAndNitroTakesItBeyond) {
+    std::vector<float> reached;
+    for (std::size_t i = 0; i < data_.catalogue.cars.size(); ++i) {
+        SCOPED_TRACE("car " + std::to_string(i));
+        const float top = static_cast<float>(data_.catalogue.cars[i].topSpeed);
+        prefs().setInt("CurrentCar", static_cast<int>(i));
+        startRun(Splash::Gametype::freeMode);
+        clearTraffic();
+        float fastest = 0.f;
+        for (int f = 0; f < 15 * 60; ++f) {
+            frames(1);
+            fastest = std::max(fastest, player_->speed);
+        }
+        EXPECT_NEAR(fastest, top, 0.01f);
+        EXPECT_NEAR(player_->speed, top, 0.01f);
+        reached.push_back(fastest);
+
+        // A nitro pickup's worth of gauge, then the nitro button of the driving controls.
+        gm_->boosterNum = 1.f;
+        gm_->boosterIncrement = 33.33f;
+        gm_->AddBoosterValue();
+        frames(1);
+        tap("autoRaceControl/BoosterBtn");
+        ASSERT_TRUE(gm_->isBoosterActive);
+        float boosted = 0.f;
+        while (gm_->isBoosterActive) {
+            frames(1);
+            boosted = std::max(boosted, player_->speed);
+        }
+        EXPECT_GT(boosted, top + 10.f);
+        seconds(0.5);
+        EXPECT_NEAR(player_->speed, top, 0.01f);  // back to the car's own top speed
+    }
+    // The dearer the car, the faster it goes.
+    for (std::size_t i = 1; i < reached.size(); ++i) EXPECT_GT(reached[i], reached[i - 1] + 5.f);
 }
 
 }  // namespace

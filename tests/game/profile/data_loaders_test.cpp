@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, FieldFaultTest, ::testing::Values(
     FieldFault{File::Tuning, "/car/maxSpeed", json(30), "/car/maxSpeed", "above 30"},
     FieldFault{File::Tuning, "/car/maxBoundary", json(-9), "/car/maxBoundary", "above -9"},
     FieldFault{File::Tuning, "/gears/0/speed", json(10), "/gears/0/speed", "expected 0"},
-    FieldFault{File::Tuning, "/gears/3/speed", json(80), "/gears/3/speed", "above 80"},
+    FieldFault{File::Tuning, "/gears/3/speed", json(60), "/gears/3/speed", "above 60"},
     FieldFault{File::Tuning, "/pools/traffic/1/name", json("tank"), "/pools/traffic/1/name", "expected one of"},
     FieldFault{File::Tuning, "/pools/traffic/0/count", json(0), "/pools/traffic/0/count", "at least 1"},
     FieldFault{File::Tuning, "/pools/pickups/0/spacing", json(0), "/pools/pickups/0/spacing", "above 0"},
