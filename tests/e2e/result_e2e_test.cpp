@@ -1,6 +1,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -54,6 +56,36 @@ TEST(ResultE2E, AFinishedMissionPaysIntoTheProfileAndAdvancesIt) {
     EXPECT_EQ(sqlite(P, "select value from prefs where key='currentLevel'", dir), "1");
     EXPECT_EQ(sqlite(P, "select value from prefs where key='ChallengeLevelLock'", dir), "1");
     EXPECT_EQ(sqlite(P, "select kind, value from prefs where key='Mode'", dir), "text|Mission");
+}
+
+TEST(ResultE2E, AClockRunningOutUnderTheFinishBannerLeavesTheRunCompleteAndPaidOnce) {
+    ScratchDir dir;
+    const std::vector<std::string> run = {"--headless", "--autoplay", "mission:0", "--seed", "1"};
+    auto withProfile = [&](std::vector<std::string> args, const std::string& profile) {
+        args.insert(args.end(), {"--profile", profile});
+        return args;
+    };
+    // How long the run takes to its complete panel, which opens 2 s after the finish.
+    Result untimed = roadblaze(withProfile(run, dir / "a.sqlite3"), dir);
+    ASSERT_EQ(untimed.exitCode, 0) << untimed.err;
+    const double toPanel = summaryOf(untimed)["game_seconds"].get<double>();
+
+    // The same mission with a clock that runs out one second into the banner.
+    fs::copy(RB_TEST_DATA_DIR, dir / "data", fs::copy_options::recursive);
+    auto cat = nlohmann::json::parse(readAll(dir / "data/catalogue.json"));
+    cat["missions"][0]["timed"] = true;
+    cat["missions"][0]["time"] = toPanel - 1.0;
+    std::ofstream(dir / "data/catalogue.json") << cat.dump(1);
+    const std::string P = dir / "b.sqlite3";
+    auto args = withProfile(run, P);
+    args.insert(args.end(), {"--data", dir / "data"});
+    Result timed = roadblaze(args, dir);
+    ASSERT_EQ(timed.exitCode, 0) << timed.err;
+    const auto j = summaryOf(timed);
+    EXPECT_EQ(j["outcome"], "complete");
+    EXPECT_NEAR(j["coins_paid"].get<long long>(), payout(j), 1);
+    EXPECT_EQ(j["coins_after"].get<int>() - j["coins_before"].get<int>(), j["coins_paid"].get<int>());
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='currentLevel'", dir), "1");
 }
 
 TEST(ResultE2E, WithAVideoAtHandTheBotDoublesThePayout) {

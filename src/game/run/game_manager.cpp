@@ -294,13 +294,16 @@ void GameManager::update() {
     const Gametype type = gameType();
     if (type == Gametype::Mission) {
         playerPosition = p.z / LevelDistance;
-        if (isLevelTimeActive && LevelTime > 0.f && !isGamePause) {
+        // A car past the finish line has won: the clock stops there, and running out under the
+        // finish banner must not fail (and pay) the run a second time.
+        const bool finished = isMsgCallOff;
+        if (isLevelTimeActive && LevelTime > 0.f && !isGamePause && !finished) {
             LevelTime -= dt;
             LevelTimerTxt->text = formatF0(LevelTime);
         }
         ProgressSlider->setValue(playerPosition);
         // Also tested when the clock stands still: such a mission relies on a positive time.
-        if (LevelTime <= 0.f && !isGameComplete) {
+        if (LevelTime <= 0.f && !isGameComplete && !finished) {
             ConfirmFailed();
             isGameComplete = true;
         }
