@@ -37,7 +37,8 @@ TEST(AutoplayE2E, MissionZeroIsDrivenFromItsBriefingToTheFinish) {
     const auto catalogue = nlohmann::json::parse(readAll(std::string(RB_TEST_DATA_DIR) + "/catalogue.json"));
     const double km = catalogue["missions"][0]["distance"].get<double>() / 1000.0;
     EXPECT_NEAR(j["distance_km"].get<double>(), km, 0.05 * km);
-    EXPECT_GT(j["max_speed"].get<double>(), 100.0);
+    // The first car at its top speed at least (more under nitro).
+    EXPECT_GE(j["max_speed"].get<double>(), catalogue["cars"][0]["topSpeed"].get<double>());
 
     const std::string log = readAll(L);
     std::size_t count = 0;
