@@ -1,6 +1,7 @@
 #include "app/script_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string_view>
@@ -20,6 +21,11 @@ namespace {
 
 bool isNumber(const nlohmann::json& j) { return j.is_number() && !j.is_boolean(); }
 
+// Screen points far outside any screen; also keeps the conversion to float defined.
+constexpr double kMaxPixels = 1e6;
+
+bool isPixel(const nlohmann::json& j) { return isNumber(j) && std::fabs(j.get<double>()) <= kMaxPixels; }
+
 bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
     if (!obj.contains("down")) return true;
     if (!obj["down"].is_boolean()) fail(file, line, "\"down\" must be true or false");
@@ -29,11 +35,7 @@ bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
 }  // namespace
 
 ScriptPlayer ScriptPlayer::load(const std::string& path) {
-    std::ifstream in(path);
-    if (!in) throw DataError(path + ": cannot read file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return loadGuarded(path, [&] { return parse(readDataFile(path), path); });
 }
 
 ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& file) {
@@ -45,12 +47,13 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
     while (std::getline(in, raw)) {
         ++line;
         if (raw.find_first_not_of(" \t\r") == std::string::npos) continue;
-        nlohmann::json obj;
-        try {
-            obj = nlohmann::json::parse(raw);
-        } catch (const nlohmann::json::parse_error& e) {
-            fail(file, line, std::string("syntax error at column ") + std::to_string(e.byte));
+        JsonFault fault;
+        std::optional<nlohmann::json> parsed = tryParseJson(raw, fault);
+        if (!parsed) {
+            throw DataError(file + ": line " + std::to_string(line) + ", column " + std::to_string(fault.column) +
+                            ": " + fault.problem);
         }
+        const nlohmann::json& obj = *parsed;
         if (!obj.is_object()) fail(file, line, "each line must be a JSON object");
         if (!obj.contains("t") || !isNumber(obj["t"])) fail(file, line, "\"t\" (seconds) is missing or not a number");
         ScriptAction a;
@@ -78,16 +81,16 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
             a.down = readDown(obj, file, line);
         } else if (obj.contains("touch")) {
             const auto& pt = obj["touch"];
-            if (!pt.is_array() || pt.size() != 2 || !isNumber(pt[0]) || !isNumber(pt[1]))
+            if (!pt.is_array() || pt.size() != 2 || !isPixel(pt[0]) || !isPixel(pt[1]))
                 fail(file, line, "\"touch\" must be [x, y] in pixels");
             a.kind = ScriptAction::Kind::Touch;
             a.point = {pt[0].get<float>(), pt[1].get<float>()};
             a.down = readDown(obj, file, line);
         } else if (obj.contains("tilt")) {
-            if (!isNumber(obj["tilt"])) fail(file, line, "\"tilt\" must be a number from -1 to 1");
+            const double tilt = isNumber(obj["tilt"]) ? obj["tilt"].get<double>() : 2.0;
+            if (!(tilt >= -1.0 && tilt <= 1.0)) fail(file, line, "\"tilt\" must be a number from -1 to 1");
             a.kind = ScriptAction::Kind::Tilt;
-            a.tilt = obj["tilt"].get<float>();
-            if (a.tilt < -1.f || a.tilt > 1.f) fail(file, line, "\"tilt\" must be a number from -1 to 1");
+            a.tilt = static_cast<float>(tilt);
         } else {
             if (!obj["quit"].is_boolean()) fail(file, line, "\"quit\" must be true");
             if (!obj["quit"].get<bool>()) continue;

@@ -22,7 +22,7 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         std::string expect;
     };
     const Case cases[] = {
-        {"{\"t\":1,\"key\":\"Left\"", "s.jsonl: line 1: syntax error"},
+        {"{\"t\":1,\"key\":\"Left\"", "s.jsonl: line 1, column 20: syntax error"},
         {"\n{\"key\":\"Left\"}", "s.jsonl: line 2: \"t\""},
         {"{\"t\":-1,\"quit\":true}", "line 1: \"t\" must be 0 or more"},
         {"{\"t\":1}", "needs exactly one of"},
@@ -34,6 +34,10 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         {"{\"t\":1,\"click\":\"Panel//Btn\"}", "\"click\" must be a button name or a path \"Parent/Name\""},
         {"{\"t\":1,\"click\":\"\"}", "\"click\" must be a button name"},
         {"[1,2]", "each line must be a JSON object"},
+        // Numbers beyond what a double or a float holds.
+        {"\n{\"t\":1e400,\"quit\":true}", "s.jsonl: line 2, column 6: number 1e400 is outside the range of numbers"},
+        {"{\"t\":1,\"touch\":[1e300,5]}", "\"touch\" must be [x, y] in pixels"},
+        {"{\"t\":1,\"tilt\":-1e300}", "\"tilt\" must be a number from -1 to 1"},
     };
     for (const Case& c : cases) {
         try {

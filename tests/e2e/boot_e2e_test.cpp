@@ -96,6 +96,20 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
             write(data + "/catalogue.json", j.dump(1));
         };
     };
+    // The shipped files again, then one text edit: for numbers that no JSON library writes.
+    auto fresh = [&] {
+        for (const char* f : {"catalogue.json", "tuning.json", "settings.json", "resources/NewShaders/NewShaderVariants.json"})
+            write(data + "/" + f, readAll(std::string(RB_TEST_DATA_DIR) + "/" + f));
+    };
+    auto textWith = [&](const std::string& file, const std::string& from, const std::string& to) {
+        return [&, file, from, to] {
+            fresh();
+            std::string text = readAll(data + "/" + file);
+            text.replace(text.find(from), from.size(), to);
+            write(data + "/" + file, text);
+        };
+    };
+    const std::string huge(310, '9');
     const std::vector<Case> cases = {
         {"syntax error", [&] { write(data + "/catalogue.json", good.substr(0, good.size() / 2)); },
          {"--data", data}, "catalogue.json: line "},
@@ -114,6 +128,26 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
          {"--script", script}, "script.jsonl: line 2: unknown key"},
         {"missing data folder", [] {}, {"--data", dir / "nowhere"}, "nowhere"},
+        // Numbers beyond the double range, anywhere.
+        {"1e400 in the catalogue", textWith("catalogue.json", "\"reward\": 500", "\"reward\": 1e400"),
+         {"--data", data}, "catalogue.json: line 3, column 128: number 1e400 is outside the range of numbers"},
+        {"-1e400 in the tuning", textWith("tuning.json", "\"hearts\": 3", "\"hearts\": -1e400"),
+         {"--data", data}, "tuning.json: line 40, column 15: number -1e400 is outside"},
+        {"310 digits in the settings", textWith("settings.json", "\"memoryMB\": 0", "\"memoryMB\": " + huge),
+         {"--data", data}, "settings.json: line 39, column 17: number 99999"},
+        {"1e400 in a script", [&] { fresh(); write(script, "{\"t\":1e400,\"quit\":true}\n"); },
+         {"--script", script}, "script.jsonl: line 1, column 6: number 1e400 is outside"},
+        // Sizes no run can use.
+        {"10,000 traffic cars", textWith("tuning.json", "\"count\": 6", "\"count\": 10000"),
+         {"--data", data}, "tuning.json: /pools/traffic/0/count: expected a whole number from 1 to 128"},
+        {"100,000 pickups a group", textWith("tuning.json", "\"pickups\": 6", "\"pickups\": 100000"),
+         {"--data", data}, "tuning.json: /pools/pickups/0/pickups: expected a whole number from 1 to 20"},
+        {"a reward at the balance's limit", textWith("catalogue.json", "\"reward\": 500", "\"reward\": 2147483647"),
+         {"--data", data}, "catalogue.json: /missions/0/reward: expected a whole number from 0 to 100000"},
+        {"a broken shader list", textWith("resources/NewShaders/NewShaderVariants.json", "[", "5, \"x\": ["),
+         {"--data", data}, "NewShaderVariants.json: /variants: expected a list"},
+        {"a folder as the script", fresh,
+         {"--script", dir.path().string()}, ": cannot read file (it is a folder)"},
     };
     for (const Case& c : cases) {
         c.prepare();

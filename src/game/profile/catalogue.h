@@ -100,11 +100,15 @@ struct Catalogue {
 };
 
 inline constexpr int kMinMissions = 22;  // the result screens advance up to mission index 21
+inline constexpr int kMaxMissions = 200;  // one button each in the mission list
 inline constexpr int kChallengeCount = 3;
 inline constexpr int kChapterCount = 4;
 inline constexpr int kCarCount = 5;  // the garage browsers stop at index 4
 
-// Reads and validates data/catalogue.json; throws rb::DataError naming the first fault.
+// Reads and validates data/catalogue.json; throws rb::DataError naming the first fault, and
+// nothing else.
 Catalogue loadCatalogue(const std::string& path);
+// The same for the file's text; `file` names it in the faults.
+Catalogue parseCatalogue(const std::string& text, const std::string& file);
 
 }  // namespace rb::game

@@ -8,6 +8,9 @@ GameData GameData::load(const std::string& dataDir, const std::string& settingsP
     d.catalogue = loadCatalogue(dataDir + "/catalogue.json");
     d.tuning = loadTuning(dataDir + "/tuning.json");
     d.settings = loadSettings(settingsPath);
+    // The boot scene reads the shader list itself; checking it here turns a broken one into the
+    // same clear start-up error as the other files, before anything is written.
+    loadShaderVariants(dataDir);
     return d;
 }
 

@@ -15,7 +15,8 @@ struct GameData {
     Tuning tuning;
     Settings settings;
 
-    // Reads and validates all three files; throws rb::DataError naming the first fault.
+    // Reads and validates all three files and the shader variant list; throws rb::DataError
+    // naming the first fault.
     static GameData load(const std::string& dataDir, const std::string& settingsPath);
 };
 

@@ -12,6 +12,17 @@ namespace rb::game {
 
 namespace {
 
+// Web addresses longer than this are refused by common servers and browsers anyway.
+constexpr std::size_t kMaxAddressChars = 2048;
+constexpr std::size_t kMaxNameChars = 128;
+constexpr std::size_t kMaxFileNameChars = 255;
+constexpr std::size_t kMaxPromotedGames = 20;
+constexpr double kMaxConnectSeconds = 120;
+constexpr double kMaxRequestSeconds = 600;
+constexpr int kMaxMemoryMB = 1 << 20;
+constexpr std::size_t kMaxShaderVariants = 256;
+constexpr std::size_t kMaxKeywords = 32;
+
 std::string schemeList(const std::vector<std::string>& schemes) {
     std::string out;
     for (std::size_t i = 0; i < schemes.size(); ++i) {
@@ -50,7 +61,7 @@ struct Address {
 Address readAddress(const JsonReader& r, std::string_view name, const std::vector<std::string>& schemes) {
     JsonReader v = r.at(name);
     Address a;
-    a.url = v.asString(false);
+    a.url = v.asString(false, kMaxAddressChars);
     for (char c : a.url) {
         unsigned char u = static_cast<unsigned char>(c);
         if (u <= 0x20 || u == 0x7f) {
@@ -90,8 +101,8 @@ void readLinks(const JsonReader& root, Settings& out) {
     links.makerGames = readLink(l, "makerGames");
     links.privacyPage = readLink(l, "privacyPage");
     links.featuredGame = readLink(l, "featuredGame");
-    for (const JsonReader& g : l.array("otherGames", kPromotedGameCount)) {
-        links.otherGames.push_back({g.getString("name", false), readLink(g, "link")});
+    for (const JsonReader& g : l.array("otherGames", kPromotedGameCount, kMaxPromotedGames)) {
+        links.otherGames.push_back({g.getString("name", false, kMaxNameChars), readLink(g, "link")});
     }
     JsonReader s = l.child("social");
     links.social.youtube = readLink(s, "youtube");
@@ -155,17 +166,21 @@ void readTestNetwork(const JsonReader& root, Settings& out) {
 
 void readHttp(const JsonReader& root, Settings& out) {
     JsonReader h = root.child("http");
-    out.http.connectTimeoutSeconds = h.getFloat("connectTimeoutSeconds", NumberRange::above(0));
+    out.http.connectTimeoutSeconds = h.getFloat("connectTimeoutSeconds", NumberRange{0.0, kMaxConnectSeconds, true});
     // A total below the connect time-out would cut every slow connect short anyway.
     out.http.totalTimeoutSeconds =
-        h.getFloat("totalTimeoutSeconds", NumberRange::atLeast(out.http.connectTimeoutSeconds));
+        h.getFloat("totalTimeoutSeconds", NumberRange::between(out.http.connectTimeoutSeconds, kMaxRequestSeconds));
 }
 
 }  // namespace
 
 Settings loadSettings(const std::string& path) {
-    nlohmann::json doc = readJsonFile(path);
-    JsonReader root = JsonReader(doc, path).asObject();
+    return loadGuarded(path, [&] { return parseSettings(readDataFile(path), path); });
+}
+
+Settings parseSettings(const std::string& text, const std::string& file) {
+    nlohmann::json doc = parseJson(text, file);
+    JsonReader root = JsonReader(doc, file).asObject();
     Settings out;
     readLinks(root, out);
 
@@ -175,15 +190,15 @@ Settings loadSettings(const std::string& path) {
     }
     out.adStatusBaseUrl = base.url;
 
-    out.packageId = root.getString("packageId");
+    out.packageId = root.getString("packageId", true, kMaxFileNameChars);
     checkPackageId(root.at("packageId"), out.packageId);
     out.probeUrl = readAddress(root, "probeUrl", kWebSchemes).url;
 
     for (const JsonReader& d : root.array("deviceList")) {
-        out.deviceList.push_back(d.asString(false));
+        out.deviceList.push_back(d.asString(false, kMaxNameChars));
     }
 
-    out.analyticsFile = root.getString("analyticsFile");
+    out.analyticsFile = root.getString("analyticsFile", true, kMaxFileNameChars);
     checkRelativeFile(root.at("analyticsFile"), out.analyticsFile);
 
     out.adNetwork = root.getChoice("adNetwork", {"absent", "test"}) == "test" ? AdNetworkKind::Test : AdNetworkKind::Absent;
@@ -192,8 +207,8 @@ Settings loadSettings(const std::string& path) {
     readHttp(root, out);
 
     JsonReader d = root.child("device");
-    out.device.name = d.getString("name");
-    out.device.memoryMB = d.getInt("memoryMB", NumberRange::atLeast(0));
+    out.device.name = d.getString("name", true, kMaxNameChars);
+    out.device.memoryMB = d.getInt("memoryMB", NumberRange::between(0, kMaxMemoryMB));
     return out;
 }
 
@@ -203,14 +218,19 @@ std::optional<std::vector<ShaderVariant>> loadShaderVariants(const std::string& 
     if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::not_found) {
         return std::nullopt;
     }
-    nlohmann::json doc = readJsonFile(file.string());
-    JsonReader root = JsonReader(doc, file.string()).asObject();
+    const std::string path = file.string();
+    return loadGuarded(path, [&] { return parseShaderVariants(readDataFile(path), path); });
+}
+
+std::vector<ShaderVariant> parseShaderVariants(const std::string& text, const std::string& file) {
+    nlohmann::json doc = parseJson(text, file);
+    JsonReader root = JsonReader(doc, file).asObject();
     std::vector<ShaderVariant> out;
-    for (const JsonReader& v : root.array("variants")) {
+    for (const JsonReader& v : root.array("variants", 0, kMaxShaderVariants)) {
         ShaderVariant rec;
-        rec.shader = v.getString("shader", false);
-        for (const JsonReader& k : v.array("keywords")) {
-            std::string keyword = k.asString(false);
+        rec.shader = v.getString("shader", false, kMaxNameChars);
+        for (const JsonReader& k : v.array("keywords", 0, kMaxKeywords)) {
+            std::string keyword = k.asString(false, kMaxNameChars);
             if (std::find(rec.keywords.begin(), rec.keywords.end(), keyword) != rec.keywords.end()) {
                 k.fail("keyword \"" + keyword + "\" listed twice");
             }

@@ -66,8 +66,11 @@ struct Settings {
 
 inline constexpr int kPromotedGameCount = 3;
 
-// Reads and validates a settings file; throws rb::DataError naming the first fault.
+// Reads and validates a settings file; throws rb::DataError naming the first fault, and nothing
+// else.
 Settings loadSettings(const std::string& path);
+// The same for the file's text; `file` names it in the faults.
+Settings parseSettings(const std::string& text, const std::string& file);
 
 // One variant of the boot-time shader warm-up.
 struct ShaderVariant {
@@ -78,5 +81,6 @@ struct ShaderVariant {
 // Reads <dataDir>/resources/NewShaders/NewShaderVariants.json. No file: std::nullopt, quietly;
 // a file that cannot be read or is invalid throws rb::DataError.
 std::optional<std::vector<ShaderVariant>> loadShaderVariants(const std::string& dataDir);
+std::vector<ShaderVariant> parseShaderVariants(const std::string& text, const std::string& file);
 
 }  // namespace rb::game

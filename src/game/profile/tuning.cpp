@@ -11,18 +11,30 @@ namespace {
 // A booster pickup adds this much to the gauge and one to the level.
 constexpr float kGaugePerPickup = 33.33f;
 
+// What a road of this game can hold. Speeds are in the units the speedometer shows.
+constexpr double kMaxSpeed = 500;
+constexpr double kMaxAcceleration = 1000;
+constexpr double kMaxSideways = 100;  // metres either side of the road's middle
+constexpr int kMaxGearTorque = 100'000;
+constexpr std::size_t kMaxTemplates = 16;
+constexpr int kMaxPickupGroupCopies = 64;
+constexpr int kMaxPickupsPerGroup = 20;
+constexpr double kMaxPickupSpacing = 50;
+constexpr double kMaxChunkLength = 2000;
+constexpr int kMaxChunksCreated = 64;
+
 void readCar(const JsonReader& root, Tuning& out) {
     JsonReader c = root.child("car");
     CarTuning& car = out.car;
-    car.minSpeed = c.getFloat("minSpeed", NumberRange::atLeast(0));
-    car.maxSpeed = c.getFloat("maxSpeed", NumberRange::above(car.minSpeed));
-    car.tiltSpeed = c.getFloat("tiltSpeed", NumberRange::above(0));
-    car.speedOffset = c.getFloat("speedOffset", NumberRange::above(0));
-    car.returnOffset = c.getFloat("returnOffset", NumberRange::atLeast(0));
+    car.minSpeed = c.getFloat("minSpeed", NumberRange::between(0, kMaxSpeed));
+    car.maxSpeed = c.getFloat("maxSpeed", NumberRange{car.minSpeed, kMaxSpeed, true});
+    car.tiltSpeed = c.getFloat("tiltSpeed", NumberRange{0.0, kMaxSideways, true});
+    car.speedOffset = c.getFloat("speedOffset", NumberRange{0.0, kMaxAcceleration, true});
+    car.returnOffset = c.getFloat("returnOffset", NumberRange::between(0, kMaxAcceleration));
     car.zRot = c.getFloat("zRot", NumberRange::between(0, 45));
-    car.bodyTiltValue = c.getFloat("bodyTiltValue", NumberRange::atLeast(0));
-    car.minBoundary = c.getFloat("minBoundary");
-    car.maxBoundary = c.getFloat("maxBoundary", NumberRange::above(car.minBoundary));
+    car.bodyTiltValue = c.getFloat("bodyTiltValue", NumberRange::between(0, 100));
+    car.minBoundary = c.getFloat("minBoundary", NumberRange::between(-kMaxSideways, kMaxSideways));
+    car.maxBoundary = c.getFloat("maxBoundary", NumberRange{car.minBoundary, kMaxSideways, true});
 }
 
 void readGears(const JsonReader& root, Tuning& out) {
@@ -37,28 +49,43 @@ void readGears(const JsonReader& root, Tuning& out) {
             }
         } else {
             // A gear that does not begin above the one below could never be shifted into.
-            g.speed = gears[i].getInt("speed", NumberRange::above(out.gears.back().speed));
+            g.speed = gears[i].getInt("speed", NumberRange{static_cast<double>(out.gears.back().speed), kMaxSpeed, true});
         }
-        g.gearTorque = gears[i].getInt("gearTorque", NumberRange::atLeast(0));
+        g.gearTorque = gears[i].getInt("gearTorque", NumberRange::between(0, kMaxGearTorque));
         out.gears.push_back(g);
     }
 }
 
 void readPools(const JsonReader& root, Tuning& out) {
     JsonReader p = root.child("pools");
-    for (const JsonReader& t : p.array("traffic", 1)) {
+    // Placing a traffic car tests it against every other one, so the pool's cost grows with the
+    // square of its size.
+    int cars = 0;
+    for (const JsonReader& t : p.array("traffic", 1, kMaxTemplates)) {
         TrafficTemplate rec;
         rec.name = t.getChoice("name", {"car", "van", "truck", "bus"});
-        rec.count = t.getInt("count", NumberRange::atLeast(1));
+        rec.count = t.getInt("count", NumberRange::between(1, kMaxTrafficCars));
+        cars += rec.count;
+        if (cars > kMaxTrafficCars) {
+            t.fail("count", fmt::format("the traffic pool holds at most {} cars in all, found {} up to here",
+                                        kMaxTrafficCars, cars));
+        }
         out.pools.traffic.push_back(std::move(rec));
     }
-    for (const JsonReader& g : p.array("pickups", 1)) {
+    int pickups = 0;
+    for (const JsonReader& g : p.array("pickups", 1, kMaxTemplates)) {
         PickupGroup rec;
         rec.kind = g.getChoice("kind", {"coins", "booster"});
-        rec.count = g.getInt("count", NumberRange::atLeast(1));
-        rec.pickups = g.getInt("pickups", NumberRange::atLeast(1));
+        rec.count = g.getInt("count", NumberRange::between(1, kMaxPickupGroupCopies));
+        rec.pickups = g.getInt("pickups", NumberRange::between(1, kMaxPickupsPerGroup));
         // Pickups of one group at the same spot would be collected as one.
-        rec.spacing = g.getFloat("spacing", rec.pickups > 1 ? NumberRange::above(0) : NumberRange::atLeast(0));
+        rec.spacing = g.getFloat("spacing", rec.pickups > 1 ? NumberRange{0.0, kMaxPickupSpacing, true}
+                                                            : NumberRange::between(0, kMaxPickupSpacing));
+        pickups += rec.count * rec.pickups;
+        if (pickups > kMaxPickups) {
+            g.fail("count", fmt::format("the pickup pool holds at most {} pickups in all, found {} up to here",
+                                        kMaxPickups, pickups));
+        }
         out.pools.pickups.push_back(std::move(rec));
     }
 
@@ -87,13 +114,13 @@ void readPools(const JsonReader& root, Tuning& out) {
 
 void readRoad(const JsonReader& root, Tuning& out) {
     JsonReader r = root.child("road");
-    out.road.chunkLength = r.getFloat("chunkLength", NumberRange::above(0));
+    out.road.chunkLength = r.getFloat("chunkLength", NumberRange{0.0, kMaxChunkLength, true});
     out.road.chunksSwitchedOn = r.getInt("chunksSwitchedOn");
     if (out.road.chunksSwitchedOn != kRoadChunksOn) {
         r.fail("chunksSwitchedOn", fmt::format("expected {}: a chunk leapfrogs {} chunk lengths", kRoadChunksOn,
                                                kRoadChunksOn));
     }
-    out.road.chunksCreated = r.getInt("chunksCreated", NumberRange::atLeast(out.road.chunksSwitchedOn));
+    out.road.chunksCreated = r.getInt("chunksCreated", NumberRange::between(out.road.chunksSwitchedOn, kMaxChunksCreated));
 }
 
 void readRun(const JsonReader& root, Tuning& out) {
@@ -107,14 +134,18 @@ void readRun(const JsonReader& root, Tuning& out) {
         r.fail("boosterIncrement", fmt::format("expected at most {} for a boosterNum of {}",
                                                out.run.boosterNum * kGaugePerPickup, out.run.boosterNum));
     }
-    out.run.minimumSpeedForGainScore = r.getFloat("minimumSpeedForGainScore", NumberRange::atLeast(0));
+    out.run.minimumSpeedForGainScore = r.getFloat("minimumSpeedForGainScore", NumberRange::between(0, kMaxSpeed));
 }
 
 }  // namespace
 
 Tuning loadTuning(const std::string& path) {
-    nlohmann::json doc = readJsonFile(path);
-    JsonReader root = JsonReader(doc, path).asObject();
+    return loadGuarded(path, [&] { return parseTuning(readDataFile(path), path); });
+}
+
+Tuning parseTuning(const std::string& text, const std::string& file) {
+    nlohmann::json doc = parseJson(text, file);
+    JsonReader root = JsonReader(doc, file).asObject();
     Tuning out;
     readCar(root, out);
     readGears(root, out);

@@ -79,7 +79,14 @@ inline constexpr int kLaneCount = 6;
 // or overlaps.
 inline constexpr int kRoadChunksOn = 6;
 
-// Reads and validates data/tuning.json; throws rb::DataError naming the first fault.
+// The pools' totals over all templates.
+inline constexpr int kMaxTrafficCars = 128;
+inline constexpr int kMaxPickups = 1000;
+
+// Reads and validates data/tuning.json; throws rb::DataError naming the first fault, and nothing
+// else.
 Tuning loadTuning(const std::string& path);
+// The same for the file's text; `file` names it in the faults.
+Tuning parseTuning(const std::string& text, const std::string& file);
 
 }  // namespace rb::game

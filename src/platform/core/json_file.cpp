@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -96,9 +97,102 @@ std::string oneLine(std::string s) {
     return s;
 }
 
+// The DOM builder with the fault's place kept: nlohmann throws a number overflow without its
+// position, so faults are taken from the SAX stream, where every kind carries one.
+class PlacedDomParser {
+public:
+    using Json = nlohmann::json;
+    explicit PlacedDomParser(Json& out) : dom_(out, false) {}
+
+    bool null() { return dom_.null(); }
+    bool boolean(bool v) { return dom_.boolean(v); }
+    bool number_integer(Json::number_integer_t v) { return dom_.number_integer(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return dom_.number_unsigned(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
+    bool string(Json::string_t& v) { return dom_.string(v); }
+    bool binary(Json::binary_t& v) { return dom_.binary(v); }
+    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool key(Json::string_t& v) { return dom_.key(v); }
+    bool end_object() { return dom_.end_object(); }
+    bool start_array(std::size_t n) { return dom_.start_array(n); }
+    bool end_array() { return dom_.end_array(); }
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        failed = true;
+        this->position = position;
+        this->token = token;
+        what = e.what();
+        overflow = e.id == 406;
+        return false;
+    }
+
+    bool failed = false;
+    bool overflow = false;
+    std::size_t position = 0;  // characters read, the offending one included
+    std::string token;
+    std::string what;
+
+private:
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+};
+
+std::string shortToken(const std::string& token) {
+    constexpr std::size_t kShown = 24;
+    return token.size() <= kShown ? token : token.substr(0, kShown) + "...";
+}
+
 }  // namespace
 
+std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& fault) {
+    nlohmann::json doc;
+    PlacedDomParser sax(doc);
+    try {
+        nlohmann::json::sax_parse(text, &sax);
+    } catch (const std::exception& e) {
+        // Nothing in the parser throws with exceptions off; should it, the text is still at fault.
+        fault = {1, 1, oneLine(e.what())};
+        return std::nullopt;
+    }
+    if (!sax.failed) {
+        return doc;
+    }
+    std::size_t offset = sax.position > 0 ? sax.position - 1 : 0;
+    if (sax.overflow) {
+        fault.problem = "number " + shortToken(sax.token) + " is outside the range of numbers";
+        offset = tokenStart(text, offset, "unexpected number literal");
+    } else {
+        fault.problem = oneLine(parseProblem(sax.what));
+        offset = tokenStart(text, offset, sax.what);
+    }
+    std::tie(fault.line, fault.column) = lineAndColumn(text, offset);
+    return std::nullopt;
+}
+
+nlohmann::json parseJson(const std::string& text, const std::string& path) {
+    JsonFault fault;
+    auto doc = tryParseJson(text, fault);
+    if (!doc) {
+        throw DataError(oneLine(fmt::format("{}: line {}, column {}: {}", path, fault.line, fault.column, fault.problem)));
+    }
+    return std::move(*doc);
+}
+
+void rethrowAsDataError(const std::string& path) {
+    try {
+        throw;
+    } catch (const DataError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw DataError(oneLine(path + ": " + e.what()));
+    } catch (...) {
+        throw DataError(path + ": cannot be loaded");
+    }
+}
+
 nlohmann::json readJsonFile(const std::string& path) {
+    return parseJson(readDataFile(path), path);
+}
+
+std::string readDataFile(const std::string& path) {
     std::error_code ec;
     std::ifstream in;
     if (std::filesystem::is_regular_file(path, ec)) {
@@ -106,21 +200,27 @@ nlohmann::json readJsonFile(const std::string& path) {
     }
     // A stream that was never opened still tests true.
     if (!in.is_open() || !in) {
-        throw DataError(oneLine(path + ": cannot read file"));
+        const bool folder = std::filesystem::is_directory(path, ec);
+        throw DataError(oneLine(path + (folder ? ": cannot read file (it is a folder)" : ": cannot read file")));
     }
-    std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxDataFileBytes) {
+        throw DataError(oneLine(fmt::format("{}: file too large ({} bytes; at most {})", path, size, kMaxDataFileBytes)));
+    }
+    // Read at most one byte past the limit, in case the file grows while it is read.
+    std::string text;
+    char buffer[65536];
+    while (in && text.size() <= kMaxDataFileBytes) {
+        in.read(buffer, sizeof buffer);
+        text.append(buffer, static_cast<std::size_t>(in.gcount()));
+    }
     if (in.bad()) {
         throw DataError(oneLine(path + ": cannot read file"));
     }
-    try {
-        return nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
-        // `byte` counts the characters read, the offending one included.
-        std::size_t offset = tokenStart(text, e.byte > 0 ? e.byte - 1 : 0, e.what());
-        auto [line, column] = lineAndColumn(text, offset);
-        throw DataError(oneLine(fmt::format("{}: line {}, column {}: {}", path, line, column,
-                                            parseProblem(e.what()))));
+    if (text.size() > kMaxDataFileBytes) {
+        throw DataError(oneLine(fmt::format("{}: file too large (at most {} bytes)", path, kMaxDataFileBytes)));
     }
+    return text;
 }
 
 bool NumberRange::contains(double v) const {
@@ -203,7 +303,11 @@ float JsonReader::asFloat(NumberRange range) const {
         fail(problem());
     }
     double v = value_->get<double>();
-    if (!std::isfinite(static_cast<float>(v)) || !range.contains(v)) {
+    // Converting a double beyond the float range is undefined, so the range is tested first.
+    if (!(std::fabs(v) <= std::numeric_limits<float>::max())) {
+        fail(fmt::format("{}; {} is too large", problem(), shortNumber(v)));
+    }
+    if (!range.contains(v)) {
         fail(problem());
     }
     return static_cast<float>(v);
@@ -216,13 +320,21 @@ bool JsonReader::asBool() const {
     return value_->get<bool>();
 }
 
-std::string JsonReader::asString(bool allowEmpty) const {
+std::string JsonReader::asString(bool allowEmpty, std::size_t maxChars) const {
     if (!value_->is_string()) {
         fail(allowEmpty ? "expected a text" : "expected a non-empty text");
     }
-    std::string s = value_->get<std::string>();
+    const std::string& s = value_->get_ref<const std::string&>();
     if (!allowEmpty && s.empty()) {
         fail("expected a non-empty text");
+    }
+    // The parser has checked the UTF-8, so every byte but a continuation byte starts a character.
+    std::size_t chars = 0;
+    for (char c : s) {
+        chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    }
+    if (chars > maxChars) {
+        fail(fmt::format("expected a text of at most {} characters, found {}", maxChars, chars));
     }
     return s;
 }
@@ -250,19 +362,19 @@ JsonReader JsonReader::asObject() const {
     return *this;
 }
 
-std::vector<JsonReader> JsonReader::asArray(std::size_t minSize, std::optional<std::size_t> maxSize) const {
+std::vector<JsonReader> JsonReader::asArray(std::size_t minSize, std::size_t maxSize) const {
     if (!value_->is_array()) {
         fail("expected a list");
     }
     std::size_t n = value_->size();
-    if (maxSize && *maxSize == minSize && n != minSize) {
+    if (maxSize == minSize && n != minSize) {
         fail(fmt::format("expected exactly {} entries, found {}", minSize, n));
     }
     if (n < minSize) {
         fail(fmt::format("expected at least {} entries, found {}", minSize, n));
     }
-    if (maxSize && n > *maxSize) {
-        fail(fmt::format("expected at most {} entries, found {}", *maxSize, n));
+    if (n > maxSize) {
+        fail(fmt::format("expected at most {} entries, found {}", maxSize, n));
     }
     std::vector<JsonReader> out;
     out.reserve(n);

@@ -19,9 +19,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Parses the whole file. Throws DataError "<path>: cannot read file" or
-// "<path>: line L, column C: syntax error ...".
+// Data and script files are small; anything far larger is not one of ours.
+inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
+
+// The whole file as bytes. Throws DataError "<path>: cannot read file" (missing, a folder, a
+// device) or "<path>: file too large ...".
+std::string readDataFile(const std::string& path);
+
+// Where and why JSON text does not parse; lines and columns count from 1, columns in characters.
+struct JsonFault {
+    std::size_t line = 1;
+    std::size_t column = 1;
+    std::string problem;
+};
+// Parses JSON text; a fault of any kind fills `fault` and gives no value.
+std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& fault);
+
+// Parses JSON text that came from `path`. Every fault is a DataError
+// "<path>: line L, column C: <problem>": syntax errors and numbers outside the double range alike.
+nlohmann::json parseJson(const std::string& text, const std::string& path);
+
+// readDataFile, then parseJson.
 nlohmann::json readJsonFile(const std::string& path);
+
+// Texts and lists in data files are short; a reader that names no limit of its own gets these.
+inline constexpr std::size_t kMaxTextChars = 1024;
+inline constexpr std::size_t kMaxListEntries = 1000;
 
 // Allowed values of a numeric field; empty = any number.
 struct NumberRange {
@@ -36,6 +59,19 @@ struct NumberRange {
     bool contains(double v) const;
     std::string describe() const;  // "above 0", "of at least 1", "from 0 to 1", "" when unbounded
 };
+
+// Runs a file's loader. A fault that is not already a DataError (an allocation that failed, a
+// slip in a loader) still becomes the file's one line, so no data file ends the process.
+[[noreturn]] void rethrowAsDataError(const std::string& path);
+
+template <class Load>
+auto loadGuarded(const std::string& path, Load&& load) -> decltype(load()) {
+    try {
+        return load();
+    } catch (...) {
+        rethrowAsDataError(path);
+    }
+}
 
 // A view of one JSON value with its place in the file. Readers of fields check the type and the
 // range and throw DataError at the field's pointer on the first fault.
@@ -54,26 +90,26 @@ public:
     int getInt(std::string_view name, NumberRange range = {}) const { return at(name).asInt(range); }
     float getFloat(std::string_view name, NumberRange range = {}) const { return at(name).asFloat(range); }
     bool getBool(std::string_view name) const { return at(name).asBool(); }
-    std::string getString(std::string_view name, bool allowEmpty = true) const {
-        return at(name).asString(allowEmpty);
+    std::string getString(std::string_view name, bool allowEmpty = true, std::size_t maxChars = kMaxTextChars) const {
+        return at(name).asString(allowEmpty, maxChars);
     }
     std::string getChoice(std::string_view name, const std::vector<std::string>& choices) const {
         return at(name).asChoice(choices);
     }
     JsonReader child(std::string_view name) const { return at(name).asObject(); }
     std::vector<JsonReader> array(std::string_view name, std::size_t minSize = 0,
-                                  std::optional<std::size_t> maxSize = std::nullopt) const {
+                                  std::size_t maxSize = kMaxListEntries) const {
         return at(name).asArray(minSize, maxSize);
     }
 
     int asInt(NumberRange range = {}) const;
     float asFloat(NumberRange range = {}) const;
     bool asBool() const;
-    std::string asString(bool allowEmpty = true) const;
+    // maxChars counts characters, not bytes.
+    std::string asString(bool allowEmpty = true, std::size_t maxChars = kMaxTextChars) const;
     std::string asChoice(const std::vector<std::string>& choices) const;
     JsonReader asObject() const;  // checks that the value is an object
-    std::vector<JsonReader> asArray(std::size_t minSize = 0,
-                                    std::optional<std::size_t> maxSize = std::nullopt) const;
+    std::vector<JsonReader> asArray(std::size_t minSize = 0, std::size_t maxSize = kMaxListEntries) const;
 
     // Throws DataError "<file>: <pointer>: <problem>" for this value or for its field `name`.
     [[noreturn]] void fail(std::string_view problem) const;

@@ -237,7 +237,7 @@ TEST_F(DataLoadersTest, UnreadableFileIsOneLineNamingIt) {
     // A folder where the file should be.
     fs::create_directories(dir_ / "catalogue.json");
     EXPECT_EQ(faultOf(File::Catalogue, (dir_ / "catalogue.json").string()),
-              (dir_ / "catalogue.json").string() + ": cannot read file");
+              (dir_ / "catalogue.json").string() + ": cannot read file (it is a folder)");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -306,21 +306,21 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, FieldFaultTest, ::testing::Values(
     FieldFault{File::Tuning, "/gears/0/speed", json(10), "/gears/0/speed", "expected 0"},
     FieldFault{File::Tuning, "/gears/3/speed", json(60), "/gears/3/speed", "above 60"},
     FieldFault{File::Tuning, "/pools/traffic/1/name", json("tank"), "/pools/traffic/1/name", "expected one of"},
-    FieldFault{File::Tuning, "/pools/traffic/0/count", json(0), "/pools/traffic/0/count", "at least 1"},
+    FieldFault{File::Tuning, "/pools/traffic/0/count", json(0), "/pools/traffic/0/count", "from 1 to 128"},
     FieldFault{File::Tuning, "/pools/pickups/0/spacing", json(0), "/pools/pickups/0/spacing", "above 0"},
     FieldFault{File::Tuning, "/pools/lanes/2", json(1.0), "/pools/lanes/2", "left-half"},
     FieldFault{File::Tuning, "/pools/lanes/3", json(-1.75), "/pools/lanes/3", "right of the one before"},
     FieldFault{File::Tuning, "/pools/lanes/5", json(12), "/pools/lanes/5", "outside the car's limits"},
     FieldFault{File::Tuning, "/road/chunkLength", json(0), "/road/chunkLength", "above 0"},
     FieldFault{File::Tuning, "/road/chunksSwitchedOn", json(5), "/road/chunksSwitchedOn", "expected 6"},
-    FieldFault{File::Tuning, "/road/chunksCreated", json(4), "/road/chunksCreated", "at least 6"},
+    FieldFault{File::Tuning, "/road/chunksCreated", json(4), "/road/chunksCreated", "from 6 to 64"},
     FieldFault{File::Tuning, "/run/hearts", json(0), "/run/hearts", "from 1 to 10"},
     FieldFault{File::Tuning, "/run/boosterNum", json(4), "/run/boosterNum", "from 0 to 3"},
     // A gauge with no booster level behind it would never drain.
     FieldFault{File::Tuning, "/run/boosterIncrement", json(50), "/run/boosterIncrement", "at most 0"},
     FieldFault{File::Settings, "/http/connectTimeoutSeconds", json(0), "/http/connectTimeoutSeconds", "above 0"},
-    FieldFault{File::Settings, "/http/totalTimeoutSeconds", json(5), "/http/totalTimeoutSeconds", "at least 10"},
-    FieldFault{File::Settings, "/device/memoryMB", json(-1), "/device/memoryMB", "at least 0"},
+    FieldFault{File::Settings, "/http/totalTimeoutSeconds", json(5), "/http/totalTimeoutSeconds", "from 10 to 600"},
+    FieldFault{File::Settings, "/device/memoryMB", json(-1), "/device/memoryMB", "from 0 to 1048576"},
     FieldFault{File::Settings, "/adNetwork", json("live"), "/adNetwork", "expected one of \"absent\", \"test\""},
     FieldFault{File::Settings, "/testNetwork/failure", json("crash"), "/testNetwork/failure", "\"none\", \"load\", \"show\""},
     FieldFault{File::Settings, "/testNetwork/videoLengthSeconds", json(0), "/testNetwork/videoLengthSeconds", "above 0"},
@@ -334,6 +334,77 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, FieldFaultTest, ::testing::Values(
     FieldFault{File::Settings, "/packageId", json("com.road blaze"), "/packageId", "package identifier"},
     FieldFault{File::Settings, "/adStatusBaseUrl", json("https://api.roadblaze.example/api/"), "/adStatusBaseUrl",
                "\"/api/get_app/\""}));
+
+// What a game of this kind can use: sizes, counts and payouts beyond it are refused.
+INSTANTIATE_TEST_SUITE_P(Limits, FieldFaultTest, ::testing::Values(
+    FieldFault{File::Catalogue, "/missions/0/reward", json(100001), "/missions/0/reward", "from 0 to 100000"},
+    FieldFault{File::Catalogue, "/missions/0/reward", json(2147483647), "/missions/0/reward", "from 0 to 100000"},
+    FieldFault{File::Catalogue, "/challenges/2/reward", json(-1), "/challenges/2/reward", "from 0 to 100000"},
+    FieldFault{File::Catalogue, "/missions/4/distance", json(200001), "/missions/4/distance", "above 0 and at most 200000"},
+    FieldFault{File::Catalogue, "/cars/1/price", json(10000001), "/cars/1/price", "from 0 to 10000000"},
+    FieldFault{File::Catalogue, "/missions/0/name", json(std::string(65, 'a')), "/missions/0/name",
+               "at most 64 characters, found 65"},
+    FieldFault{File::Tuning, "/pools/pickups/0/spacing", json(51), "/pools/pickups/0/spacing", "above 0 and at most 50"},
+    FieldFault{File::Tuning, "/pools/pickups/1/count", json(65), "/pools/pickups/1/count", "from 1 to 64"},
+    // Beyond the float range the field's range is no help in reading the fault.
+    FieldFault{File::Tuning, "/car/tiltSpeed", json(1e39), "/car/tiltSpeed", "1e+39 is too large"},
+    FieldFault{File::Tuning, "/road/chunksCreated", json(65), "/road/chunksCreated", "from 6 to 64"},
+    FieldFault{File::Settings, "/http/connectTimeoutSeconds", json(121), "/http/connectTimeoutSeconds",
+               "above 0 and at most 120"},
+    FieldFault{File::Settings, "/deviceList", json(std::vector<std::string>(1001, "Pixel")), "/deviceList",
+               "expected at most 1000 entries, found 1001"}));
+
+// Each template is in range, the pool as a whole is not.
+TEST_F(DataLoadersTest, PoolTotalsHaveALimitAcrossTheirTemplates) {
+    json doc = shipped(File::Tuning);
+    doc["pools"]["traffic"] = json::parse(
+        R"([{"name": "car", "count": 100}, {"name": "van", "count": 20}, {"name": "bus", "count": 8}, {"name": "truck", "count": 1}])");
+    std::string path = writeJson(File::Tuning, doc);
+    EXPECT_EQ(faultOf(File::Tuning, path),
+              path + ": /pools/traffic/3/count: the traffic pool holds at most 128 cars in all, found 129 up to here");
+
+    doc = shipped(File::Tuning);
+    doc["pools"]["pickups"][0]["count"] = 50;
+    doc["pools"]["pickups"][0]["pickups"] = 20;
+    doc["pools"]["pickups"][1]["count"] = 1;
+    path = writeJson(File::Tuning, doc);
+    EXPECT_EQ(faultOf(File::Tuning, path),
+              path + ": /pools/pickups/1/count: the pickup pool holds at most 1000 pickups in all, found 1001 up to here");
+
+    // Right at both limits the pools load.
+    doc["pools"]["pickups"].erase(1);
+    doc["pools"]["traffic"] = json::parse(R"([{"name": "car", "count": 128}])");
+    Tuning t = loadTuning(writeJson(File::Tuning, doc));
+    EXPECT_EQ(t.pools.traffic[0].count, kMaxTrafficCars);
+    EXPECT_EQ(t.pools.pickups[0].count * t.pools.pickups[0].pickups, kMaxPickups);
+}
+
+TEST_F(DataLoadersTest, NumbersBeyondTheDoubleRangeNameLineAndColumn) {
+    struct Case {
+        File file;
+        std::string from, to;
+        std::string fault;  // after "<file>: "
+    };
+    const std::string digits(310, '9');
+    const Case cases[] = {
+        {File::Catalogue, "\"reward\": 500", "\"reward\": 1e400", "line 3, column 128: number 1e400 is outside the range of numbers"},
+        {File::Tuning, "\"hearts\": 3", "\"hearts\": -1e400", "line 40, column 15: number -1e400 is outside the range of numbers"},
+        {File::Settings, "\"memoryMB\": 0", "\"memoryMB\": " + digits,
+         "line 39, column 17: number " + digits.substr(0, 24) + "... is outside the range of numbers"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fileName(c.file));
+        std::string text = readText(kDataDir / fileName(c.file));
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        std::string path = write(fileName(c.file), text);
+        EXPECT_EQ(faultOf(c.file, path), path + ": " + c.fault);
+    }
+}
+
+TEST_F(DataLoadersTest, AFileFarLargerThanAnyDataFileIsRefusedUnread) {
+    std::string path = write("catalogue.json", std::string(kMaxDataFileBytes + 1, ' '));
+    EXPECT_THAT(faultOf(File::Catalogue, path), StartsWith(path + ": file too large"));
+}
 
 // Lists of the wrong length: the pointer names the list.
 INSTANTIATE_TEST_SUITE_P(ListLengths, FieldFaultTest, ::testing::Values(
