@@ -213,7 +213,7 @@ void Autoplay::onResultPanel() {
     game::GameRewardStats* stats = panel.getComponent<game::GameRewardStats>();
     if (!stats || !stats->started()) return;
     const bool doubled = stats->doublereward > 0.f;
-    coinsPaid_ = static_cast<int>(doubled ? stats->doublereward : stats->totalcoin);
+    coinsPaid_ = game::GameStats::saturatedAdd(0, game::GameStats::wholeCoins(doubled ? stats->doublereward : stats->totalcoin));
     levelReward_ = static_cast<int>(stats->levelAward);
     timeBonus_ = static_cast<int>(stats->timereward);
     paidSeen_ = true;

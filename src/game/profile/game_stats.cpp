@@ -1,5 +1,12 @@
 #include "game/profile/game_stats.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <utility>
+
+#include "platform/core/log.h"
 #include "platform/store/prefs.h"
 
 namespace rb::game {
@@ -23,5 +30,32 @@ RB_PROFILE_INT(cameraCounter, "cameraCounter")
 RB_PROFILE_INT(Tutorail, "tutorail")
 
 #undef RB_PROFILE_INT
+
+int GameStats::saturatedAdd(int balance, long long amount) {
+    constexpr long long lo = std::numeric_limits<int>::min();
+    constexpr long long hi = std::numeric_limits<int>::max();
+    // Clamping the amount first keeps the sum itself from overflowing.
+    amount = std::max(lo - hi, std::min(amount, hi - lo));
+    return static_cast<int>(std::max(lo, std::min(hi, balance + amount)));
+}
+
+void GameStats::addCoins(long long amount) { CoinCount(saturatedAdd(CoinCount(), amount)); }
+void GameStats::addGems(long long amount) { GemsCount(saturatedAdd(GemsCount(), amount)); }
+
+long long GameStats::wholeCoins(float coins) {
+    constexpr float lo = static_cast<float>(std::numeric_limits<int>::min());
+    constexpr float hi = static_cast<float>(std::numeric_limits<int>::max());
+    if (std::isnan(coins)) return 0;
+    // The float limits lie a hair beyond the int ones; saturatedAdd takes care of the rest.
+    return static_cast<long long>(std::trunc(std::max(lo, std::min(hi, coins))));
+}
+
+void GameStats::warnAboutNegativeBalances() {
+    for (auto [name, balance] : {std::pair{"coin", CoinCount()}, std::pair{"gem", GemsCount()}}) {
+        if (balance < 0)
+            Log::warning(std::string("Profile: the stored ") + name + " balance is negative (" + std::to_string(balance) +
+                         "); it is kept as it is");
+    }
+}
 
 }  // namespace rb::game

@@ -28,6 +28,18 @@ public:
     static void cameraCounter(int v);
     static int Tutorail();
     static void Tutorail(int v);
+
+    // Balances stay within the 32-bit range the profile stores: an amount that would carry one
+    // past a limit stops at it.
+    static int saturatedAdd(int balance, long long amount);
+    static void addCoins(long long amount);
+    static void addGems(long long amount);
+    // A float amount of coins cut toward zero, as every payout is; NaN is nothing, and amounts
+    // beyond any balance stop at the 32-bit limits.
+    static long long wholeCoins(float coins);
+    // One warning line for each balance below zero; nothing in the game makes one, so it is an
+    // edited or damaged profile. The balance is left as it is.
+    static void warnAboutNegativeBalances();
 };
 
 }  // namespace rb::game

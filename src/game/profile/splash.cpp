@@ -23,6 +23,7 @@ void Splash::start() {
     if (_instance.get() != this) return;
     CheckMemory();
     SeedFirstLaunch();
+    GameStats::warnAboutNegativeBalances();
 }
 
 int Splash::mipLimitForMemory(int mb) {

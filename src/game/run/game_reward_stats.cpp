@@ -18,8 +18,6 @@ namespace rb::game {
 
 namespace {
 constexpr float kCountUpSeconds = 2.f;
-// Coins are whole: a payout is cut toward zero, never rounded up.
-int wholeCoins(float coins) { return static_cast<int>(coins); }
 }  // namespace
 
 GameRewardStats::GameRewardStats() {
@@ -62,7 +60,8 @@ void GameRewardStats::start() {
     totalcoin += timereward;
     totalCoins->text = formatF0(totalcoin);
 
-    GameStats::CoinCount(GameStats::CoinCount() + wholeCoins(totalcoin));
+    // Coins are whole: a payout is cut toward zero, never rounded up.
+    GameStats::addCoins(GameStats::wholeCoins(totalcoin));
 }
 
 void GameRewardStats::AnimationText() {
@@ -101,8 +100,8 @@ void GameRewardStats::Double_Reward_fun() {
     doublereward = totalcoin * 2.f;
     totalCoins->text = formatF0(doublereward);
     // Each half is cut on its own: 123.7 pays 123 at once and 124 more now.
-    GameStats::CoinCount(GameStats::CoinCount() - wholeCoins(totalcoin));
-    GameStats::CoinCount(GameStats::CoinCount() + wholeCoins(doublereward));
+    GameStats::addCoins(-GameStats::wholeCoins(totalcoin));
+    GameStats::addCoins(GameStats::wholeCoins(doublereward));
     Log::info("Show Rewarded Video Ad...");
     DoubleRewardBtn->setActive(false);
 }

@@ -81,6 +81,25 @@ TEST_F(ProfileTest, FirstLaunchSeedsOnceAndNeverAgain) {
     EXPECT_EQ(GameStats::CoinCount(), 0);
 }
 
+TEST_F(ProfileTest, ANegativeStoredBalanceIsReportedAtBootAndKept) {
+    useBootScene();
+    prefs().setInt("FirstTimeEnter", 1);
+    GameStats::CoinCount(-5);
+    GameStats::GemsCount(-2'147'483'648);
+    engine().loadSceneNow(0);
+    frames(2);
+    EXPECT_EQ(log_->count("Profile: the stored coin balance is negative (-5); it is kept as it is"), 1);
+    EXPECT_EQ(log_->count("Profile: the stored gem balance is negative (-2147483648); it is kept as it is"), 1);
+    EXPECT_EQ(GameStats::CoinCount(), -5);
+
+    // Zero and positive balances are no news.
+    log_.sink().clear();
+    GameStats::CoinCount(0);
+    GameStats::GemsCount(7);
+    GameStats::warnAboutNegativeBalances();
+    EXPECT_FALSE(log_->containsSubstring("negative"));
+}
+
 TEST_F(ProfileTest, SecondBootObjectDestroysItselfAndKeepsTheFirstWithItsFlags) {
     useBootScene();
     engine().loadSceneNow(0);

@@ -1,6 +1,7 @@
 // The run's coin payout on the result panels: the breakdown, the payment when the panel opens,
 // the count-up on real time and the doubling for a video.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -156,6 +157,49 @@ TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnAndHidesTheButton) {
     EXPECT_EQ(complete.totalCoins->text, "1127");
     EXPECT_FALSE(on(DoubleRewardBtn));
     EXPECT_TRUE(log_->contains("Show Rewarded Video Ad..."));
+}
+
+TEST_F(RunRewardsTest, ABalanceNearTheLimitStopsAtItThroughPayoutAndDoubling) {
+    constexpr int kMax = 2'147'483'647;
+    struct Case {
+        const char* name;
+        int before;
+        float km;       // with a level reward of 500 and a time bonus of 60
+        int afterPay;
+        int afterDouble;
+    };
+    const Case cases[] = {
+        // 2,147,483,000 + 980 would wrap to a negative balance.
+        {"payout passes the limit", 2'147'483'000, 4.2f, kMax, kMax},
+        {"doubling passes the limit", kMax - 1500, 4.2f, kMax - 1500 + 980, kMax},
+        {"lands on the limit", kMax - 980, 4.2f, kMax, kMax},
+        // A distance no run reaches still pays no more than the limit.
+        {"absurd distance", 0, 1e30f, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        endRun(Gametype::Mission, c.km, 0, 0);
+        GameStats::CoinCount(c.before);
+        nextTimeBonus(60);
+        openComplete();
+        EXPECT_EQ(GameStats::CoinCount(), c.afterPay);
+        GameRewardStats::instance->Double_Reward_fun();
+        EXPECT_EQ(GameStats::CoinCount(), c.afterDouble);
+    }
+}
+
+TEST(GameStatsTest, SaturatedAddStaysWithinTheStoredRange) {
+    constexpr int kMax = 2'147'483'647, kMin = -kMax - 1;
+    EXPECT_EQ(GameStats::saturatedAdd(5, 7), 12);
+    EXPECT_EQ(GameStats::saturatedAdd(kMax - 1, 5), kMax);
+    EXPECT_EQ(GameStats::saturatedAdd(kMin + 1, -5), kMin);
+    EXPECT_EQ(GameStats::saturatedAdd(-5, 9'000'000'000'000'000'000LL), kMax);
+    EXPECT_EQ(GameStats::saturatedAdd(5, -9'000'000'000'000'000'000LL), kMin);
+    EXPECT_EQ(GameStats::wholeCoins(123.9f), 123);
+    EXPECT_EQ(GameStats::wholeCoins(-123.9f), -123);
+    EXPECT_EQ(GameStats::wholeCoins(std::numeric_limits<float>::quiet_NaN()), 0);
+    EXPECT_EQ(GameStats::saturatedAdd(0, GameStats::wholeCoins(std::numeric_limits<float>::infinity())), kMax);
+    EXPECT_EQ(GameStats::saturatedAdd(0, GameStats::wholeCoins(-3e38f)), kMin);
 }
 
 TEST_F(RunRewardsTest, TheFailPanelPaysAFailedRunButNeverDoublesIt) {
