@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <csignal>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "app/autoplay.h"
+#include "app/interrupt_watch.h"
 #include "art/art.h"
 #include "app/script_player.h"
 #include "game/ads/vorpex_ad_controller.h"
@@ -54,9 +54,6 @@ fs::path executableDir() {
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     return ec ? fs::path() : exe.parent_path();
 }
-
-volatile std::sig_atomic_t gInterrupted = 0;
-extern "C" void onInterrupt(int) { gInterrupted = 1; }
 
 glm::vec4 clearColourFor(const Scene& scene) {
     if (scene.name() == scenes::kMenuScene) return {0.10f, 0.14f, 0.22f, 1.f};
@@ -203,8 +200,7 @@ int run(int argc, char** argv) {
             for (const auto& c : clips) c->samples();
         });
     }
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    InterruptWatch interrupts;
 
     // Headless frames are a fixed step so that a run is a function of its inputs.
     const double dt = opt.dt ? *opt.dt : 1.0 / 60.0;
@@ -275,7 +271,7 @@ int run(int argc, char** argv) {
         if (window) window->frameSeconds();
         const double secondsLimit = opt.seconds ? *opt.seconds : -1;
         auto paceUntil = std::chrono::steady_clock::now();
-        while (!engine.quitRequested() && !gInterrupted && (frameLimit < 0 || frames < frameLimit || window)) {
+        while (!engine.quitRequested() && !interrupts.interrupted() && (frameLimit < 0 || frames < frameLimit || window)) {
             double frameDt = dt;
             if (window) {
                 if (opt.frames && frames >= *opt.frames) break;
@@ -293,7 +289,7 @@ int run(int argc, char** argv) {
             elapsed += frameDt;
             ++frames;
         }
-        if (gInterrupted) Log::info("Interrupted; saving the profile");
+        if (interrupts.interrupted()) Log::info("Interrupted; saving the profile");
         if (autoplay) summary = autoplay->summary(frames);
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));

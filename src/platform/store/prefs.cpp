@@ -9,6 +9,11 @@
 #include <limits>
 #include <system_error>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
 #include <sqlite3.h>
 
 #include "platform/core/log.h"
@@ -104,6 +109,30 @@ std::string moveAside(const std::string& path, Companions before) {
                                ": " + ec.message());
     }
     return target;
+}
+
+// SQLite reports a profile it may not write as "disk I/O error" or "attempt to write a readonly
+// database", or not at all until the first save; the player needs to hear which file or folder
+// lacks the permission. The folder matters too: the journal files are made beside the profile.
+void checkWritable(const std::string& path) {
+    auto denied = [](const std::string& p, int mode) {
+        if (faccessat(AT_FDCWD, p.c_str(), mode, AT_EACCESS) == 0) return std::string();
+        return std::string(std::strerror(errno));
+    };
+    std::error_code ec;
+    for (const std::string& file : {path, path + "-wal", path + "-shm"}) {
+        if (!fs::exists(file, ec)) continue;
+        const std::string what = file == path ? "the file" : "its journal file " + file;
+        if (auto why = denied(file, R_OK); !why.empty())
+            throw ProfileError("Profile " + path + ": " + what + " is not readable (" + why + ")");
+        if (auto why = denied(file, W_OK); !why.empty())
+            throw ProfileError("Profile " + path + ": " + what + " is not writable (" + why + ")");
+    }
+    fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? std::string(".") : parent.string();
+    if (auto why = denied(folder, W_OK | X_OK); !why.empty())
+        throw ProfileError("Profile " + path + ": the folder " + folder + " is not writable (" + why +
+                           "); the profile keeps its journal files beside it");
 }
 
 std::uint32_t bigEndian(const unsigned char* p, int bytes) {
@@ -270,6 +299,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
                                ": " + ec.message());
         if (fs::exists(path, ec) && !fs::is_regular_file(path, ec))
             throw ProfileError("Profile " + path + " is not a regular file");
+        checkWritable(path);
         before = companionsOf(path);
     }
     try {

@@ -1,0 +1,289 @@
+// The binary against signals, kills, profiles it may not write and balances at their limit.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "e2e/e2e_support.h"
+#include "platform/core/log.h"
+#include "platform/store/prefs.h"
+
+namespace rb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The game started without waiting for it: stdout and stderr go to files, or stderr to `errFd`.
+struct Child {
+    pid_t pid = -1;
+    fs::path out, err;
+};
+
+Child start(const std::vector<std::string>& args, const ScratchDir& dir, const std::string& tag,
+            int errFd = -1, const std::vector<std::string>& prefix = {}) {
+    Child c;
+    c.out = dir.path() / (tag + ".out");
+    c.err = dir.path() / (tag + ".err");
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_addopen(&fa, 1, c.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (errFd >= 0)
+        posix_spawn_file_actions_adddup2(&fa, errFd, 2);
+    else
+        posix_spawn_file_actions_addopen(&fa, 2, c.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    std::vector<std::string> all = prefix;
+    all.push_back(RB_TEST_BINARY);
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    if (posix_spawnp(&c.pid, argv[0], &fa, nullptr, argv.data(), environ) != 0) c.pid = -1;
+    posix_spawn_file_actions_destroy(&fa);
+    return c;
+}
+
+// The exit status once the child has ended, or nothing when it is still running after `limit`.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    for (;;) {
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == pid) return status;
+        if (Clock::now() > until) return std::nullopt;
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+// Kills a child that is still there, so that a failed test leaves nothing behind.
+void reap(pid_t pid) {
+    if (pid > 0 && kill(pid, SIGKILL) == 0) waitpid(pid, nullptr, 0);
+}
+
+bool waitForText(const fs::path& file, const std::string& text, std::chrono::milliseconds limit) {
+    const auto until = Clock::now() + limit;
+    while (Clock::now() < until) {
+        if (readAll(file).find(text) != std::string::npos) return true;
+        std::this_thread::sleep_for(5ms);
+    }
+    return false;
+}
+
+TEST(HardeningE2E, ASignalEndsTheRunWithinASecondEvenInAFrameThatDoesNotFinish) {
+    struct Case {
+        const char* what;
+        int sig;
+        bool stalled;  // the frame is stuck writing the log to a pipe nobody reads
+    };
+    const Case cases[] = {
+        {"SIGTERM between frames", SIGTERM, false},
+        {"SIGINT between frames", SIGINT, false},
+        {"SIGTERM in a stalled frame", SIGTERM, true},
+        {"SIGINT in a stalled frame", SIGINT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchDir dir;
+        const std::string P = dir / "p.sqlite3", L = dir / "run.log", S = dir / "s.jsonl";
+        std::vector<std::string> args{"--headless", "--profile", P, "--log", L, "--seconds", "10000", "--dt", "0.001"};
+        int reader = -1;
+        std::string waitFor_;
+        if (c.stalled) {
+            // A full pipe as the log file: the error line of the failed click is flushed at once,
+            // and that write never returns.
+            ASSERT_EQ(mkfifo(L.c_str(), 0600), 0);
+            reader = open(L.c_str(), O_RDWR | O_NONBLOCK);
+            ASSERT_GE(reader, 0);
+            const std::string block(4096, 'x');
+            while (write(reader, block.data(), block.size()) > 0) {}
+            while (write(reader, "x", 1) > 0) {}
+            std::ofstream(S) << "{\"t\":1,\"click\":\"NoSuchButton\"}\n";
+            args.insert(args.end(), {"--script", S});
+            waitFor_ = "ERROR\t";
+        } else {
+            waitFor_ = "Scene \"UI\" loaded";  // booted and seeded
+        }
+        Child child = start(args, dir, "game");
+        ASSERT_GT(child.pid, 0);
+        ASSERT_TRUE(waitForText(child.err, waitFor_, 20s)) << readAll(child.err);
+        if (c.stalled) std::this_thread::sleep_for(100ms);  // well inside the write by now
+
+        const auto sent = Clock::now();
+        kill(child.pid, c.sig);
+        std::optional<int> status = waitFor(child.pid, 3s);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent);
+        reap(child.pid);
+        if (reader >= 0) close(reader);
+        ASSERT_TRUE(status.has_value()) << "still running 3 s after the signal";
+        EXPECT_LT(took.count(), 1000);
+        ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status);
+        EXPECT_EQ(sqlite(P, "pragma integrity_check", dir), "ok");
+        if (c.stalled) {
+            EXPECT_EQ(WEXITSTATUS(*status), 128 + c.sig);
+        } else {
+            EXPECT_EQ(WEXITSTATUS(*status), 0);
+            EXPECT_NE(readAll(child.err).find("Interrupted; saving the profile"), std::string::npos);
+            EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
+        }
+    }
+}
+
+// SIGKILL at many moments of runs on one profile: every kill leaves a profile that opens as it
+// is, passes SQLite's own check and holds at least the balance of every earlier look at it.
+TEST(HardeningE2E, KilledAtAnyMomentTheProfileOpensWithoutRecoveryAndKeepsItsCoins) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    const std::vector<std::vector<std::string>> plans = {
+        {"--autoplay", "mission:0"},
+        {"--autoplay", "endless-oneway", "--bot", "reckless"},
+        {"--autoplay", "challenge:0", "--bot", "reckless"},
+    };
+    auto run = [&](std::size_t i) {
+        std::vector<std::string> args{"--headless", "--profile", P, "--seed", std::to_string(i)};
+        const auto& plan = plans[i % plans.size()];
+        args.insert(args.end(), plan.begin(), plan.end());
+        return args;
+    };
+
+    // How long a whole run takes here, so that the kills spread over all of one.
+    const auto begun = Clock::now();
+    Result whole = roadblaze(run(0), dir);
+    const auto runTime = Clock::now() - begun;
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+
+    std::mt19937 gen(15);
+    std::uniform_int_distribution<long long> moment(0, std::chrono::duration_cast<std::chrono::microseconds>(runTime).count() * 6 / 5);
+    // The highest balance seen in the file so far.
+    long long committed = std::stoll(sqlite(P, "select value from prefs where key='CoinCount'", dir));
+    const long long firstRun = committed;
+    int killed = 0;
+    constexpr int kKills = 40;
+    for (int i = 0; i < kKills; ++i) {
+        SCOPED_TRACE("kill " + std::to_string(i));
+        Child child = start(run(static_cast<std::size_t>(i)), dir, "game");
+        ASSERT_GT(child.pid, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(moment(gen)));
+        kill(child.pid, SIGKILL);
+        int status = 0;
+        waitpid(child.pid, &status, 0);
+        killed += WIFSIGNALED(status) ? 1 : 0;
+
+        ASSERT_EQ(sqlite(P, "pragma integrity_check", dir), "ok");
+        {
+            ScopedLogCapture log;
+            auto prefs = Prefs::open(P);
+            for (const auto& line : log.sink().lines()) ADD_FAILURE() << "on opening: " << line.text;
+            // The first launch seeds the balance and its marker in one frame: both or neither.
+            if (prefs->getInt("FirstTimeEnter") == 1) {
+                EXPECT_GE(prefs->getInt("CoinCount"), 5000);
+            }
+            const long long coins = prefs->getInt("CoinCount");
+            EXPECT_GE(coins, committed);
+            committed = std::max(committed, coins);
+        }
+    }
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        EXPECT_EQ(e.path().filename().string().find(".corrupt-"), std::string::npos) << e.path();
+    EXPECT_GT(killed, kKills / 2) << "most kills should land while the game runs";
+    EXPECT_GT(committed, firstRun) << "some run should have paid before its kill";
+}
+
+TEST(HardeningE2E, AProfileThatCannotBeWrittenIsNamedWithItsFileOrFolder) {
+    // Root may write anything, so the game runs as nobody where the test runs as root.
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        if (std::system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "setpriv is missing";
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+    }
+    ScratchDir dir;
+    fs::permissions(dir.path(), fs::perms::all);
+    const fs::path closed = dir.path() / "closed", open = dir.path() / "open";
+    fs::create_directories(closed);
+    fs::create_directories(open);
+    // A real profile in each folder, made by the test's own user.
+    for (const fs::path& d : {closed, open})
+        ASSERT_EQ(roadblaze({"--headless", "--profile", (d / "p.sqlite3").string(), "--frames", "2"}, dir).exitCode, 0);
+    fs::permissions(closed, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(closed / "p.sqlite3", fs::perms::all);
+    fs::permissions(open, fs::perms::all);
+    fs::permissions(open / "p.sqlite3", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                            fs::perms::others_read);
+    if (geteuid() != 0) {
+        fs::permissions(closed, fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(open / "p.sqlite3", fs::perms::owner_write, fs::perm_options::remove);
+    }
+
+    struct Case {
+        fs::path profile;
+        std::string says;
+    };
+    const Case cases[] = {
+        {closed / "new.sqlite3", "the folder " + closed.string() + " is not writable"},
+        {closed / "p.sqlite3", "the folder " + closed.string() + " is not writable"},
+        {open / "p.sqlite3", "the file is not writable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.profile.string());
+        Child child = start({"--headless", "--profile", c.profile.string(), "--frames", "2"}, dir, "game", -1, asUser);
+        ASSERT_GT(child.pid, 0);
+        std::optional<int> status = waitFor(child.pid, 20s);
+        reap(child.pid);
+        ASSERT_TRUE(status && WIFEXITED(*status));
+        EXPECT_EQ(WEXITSTATUS(*status), 1);
+        const auto err = lines(readAll(child.err));
+        ASSERT_EQ(err.size(), 1u) << readAll(child.err);
+        EXPECT_EQ(err[0], "ERROR\tProfile " + c.profile.string() + ": " + c.says +
+                              (c.says.find("folder") != std::string::npos
+                                   ? " (Permission denied); the profile keeps its journal files beside it"
+                                   : " (Permission denied)"));
+    }
+    EXPECT_FALSE(fs::exists(closed / "new.sqlite3"));
+}
+
+nlohmann::json summaryOf(const Result& r) {
+    const auto ls = lines(r.out);
+    for (auto it = ls.rbegin(); it != ls.rend(); ++it)
+        if (!it->empty() && it->front() == '{') return nlohmann::json::parse(*it);
+    return {};
+}
+
+TEST(HardeningE2E, ABalanceAtTheLimitStaysThereAndANegativeOneIsReported) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3", L = dir / "run.log";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+
+    sqlite(P, "update prefs set value=2147483000 where key='CoinCount'", dir);
+    Result r = roadblaze({"--headless", "--profile", P, "--autoplay", "mission:0"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = summaryOf(r);
+    ASSERT_EQ(j["outcome"], "complete");
+    EXPECT_GT(j["coins_paid"].get<int>(), 647);  // more than the room left
+    EXPECT_EQ(j["coins_after"].get<long long>(), 2147483647);
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "2147483647");
+
+    sqlite(P, "update prefs set value=-40 where key='CoinCount'", dir);
+    r = roadblaze({"--headless", "--profile", P, "--frames", "2", "--log", L}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(readAll(L).find("WARNING\tProfile: the stored coin balance is negative (-40); it is kept as it is"),
+              std::string::npos);
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "-40");
+}
+
+}  // namespace
+}  // namespace rb::test
