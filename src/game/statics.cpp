@@ -1,5 +1,7 @@
 #include "game/statics.h"
 
+#include "game/ads/analytics_manager.h"
+#include "game/ads/remote_server_ads.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/audio.h"
 #include "game/audio/sounds_manager.h"
@@ -52,6 +54,8 @@ void resetGameStatics() {
     CarSpecification::FreeReward.removeAll();
     VorpexAdController::Instance.reset();
     VorpexAdController::rewardReceivers = {};
+    RemoteServerAds::instance.reset();
+    KorrinPkg::AnalyticsManager::Instance.reset();
 }
 
 }  // namespace rb::game

@@ -9,10 +9,12 @@
 #include "platform/core/random.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
+#include "platform/net/web_request.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/shader_library.h"
+#include "platform/services/analytics.h"
 #include "platform/services/link.h"
 #include "platform/ui/screen.h"
 
@@ -31,6 +33,9 @@ Platform::Platform(PlatformOptions options)
     Vibration::reset();
     AudioBackend::install(options.audio);
     RenderBackend::install(options.render);
+    HttpBackend::install(options.http);
+    if (!options.analytics) ownAnalytics_ = std::make_unique<MemoryAnalytics>();
+    AnalyticsService::install(options.analytics ? options.analytics : ownAnalytics_.get());
     LinkOpener::setHeadless(options.headless);
     makeEngine();
 }
@@ -41,6 +46,8 @@ Platform::~Platform() {
     LinkOpener::setHeadless(true);
     ShaderLibrary::clear();
     RenderSettings::setGlobalTextureMipmapLimit(0);
+    AnalyticsService::install(nullptr);
+    HttpBackend::install(nullptr);
     RenderBackend::install(nullptr);
     AudioBackend::install(nullptr);
     Vibration::setHandler({});
@@ -61,6 +68,11 @@ Platform::~Platform() {
 
 void Platform::makeEngine() {
     engine_ = std::make_unique<Engine>();
+    // Finished web requests enter the frame with the other platform events, before any step.
+    engine_->addHook(FramePhase::PlatformEvents, [] {
+        HttpBackend::current().pump();
+        AnalyticsService::current().pump(Time::unscaledTimePrecise());
+    });
     // The store commits the writes of each frame in one transaction, once the frame is done.
     engine_->addHook(FramePhase::FrameEnd, [this] { prefs_->commitFrame(); });
     if (physicsSetup_) installWorld();

@@ -1,8 +1,9 @@
 #pragma once
 // The engine layer's process-wide services, installed in one fixed order and removed in the
 // reverse: the store, the device, the random generator, input and screen, the audio listener
-// and backend, the render backend and link opening, and last the engine with its physics world
-// (the store's commit is the engine's first end-of-frame hook). On the way out the render
+// and backend, the render backend, the HTTP backend, analytics and link opening, and last the engine with
+// its physics world (finished web requests come in at its first platform-events hook; the
+// store's commit is its first end-of-frame hook). On the way out the render
 // quality, the warmed shader list, the time scale and the log switch go back to their first
 // values. The app and every test fixture make one of these instead of setting globals one by
 // one; nothing set through it outlives it.
@@ -17,7 +18,9 @@
 
 namespace rb {
 
+class AnalyticsService;
 class AudioBackend;
+class HttpBackend;
 class PhysicsWorld;
 class RenderBackend;
 
@@ -26,6 +29,8 @@ struct PlatformOptions {
     std::unique_ptr<Device> device{};  // null: a FakeDevice
     AudioBackend* audio = nullptr;   // not owned; null: the null backend
     RenderBackend* render = nullptr; // not owned; null: the null backend
+    HttpBackend* http = nullptr;     // not owned; null: the offline backend
+    AnalyticsService* analytics = nullptr;  // not owned; null: a fresh in-memory recorder
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::optional<std::uint64_t> seed{};  // none: the generator keeps its state
@@ -60,6 +65,7 @@ private:
 
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<Device> device_;
+    std::unique_ptr<AnalyticsService> ownAnalytics_;
     std::optional<std::function<void(PhysicsWorld&)>> physicsSetup_;
     std::unique_ptr<Engine> engine_;
 };

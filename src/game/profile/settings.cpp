@@ -102,7 +102,8 @@ void readLinks(const JsonReader& root, Settings& out) {
     links.privacyPage = readLink(l, "privacyPage");
     links.featuredGame = readLink(l, "featuredGame");
     for (const JsonReader& g : l.array("otherGames", kPromotedGameCount, kMaxPromotedGames)) {
-        links.otherGames.push_back({g.getString("name", false, kMaxNameChars), readLink(g, "link")});
+        links.otherGames.push_back(
+            {g.getString("name", false, kMaxNameChars), readLink(g, "link"), g.getString("picture", false, kMaxNameChars)});
     }
     JsonReader s = l.child("social");
     links.social.youtube = readLink(s, "youtube");
@@ -170,6 +171,7 @@ void readHttp(const JsonReader& root, Settings& out) {
     // A total below the connect time-out would cut every slow connect short anyway.
     out.http.totalTimeoutSeconds =
         h.getFloat("totalTimeoutSeconds", NumberRange::between(out.http.connectTimeoutSeconds, kMaxRequestSeconds));
+    out.http.maxReplyBytes = h.getInt("maxReplyBytes", NumberRange::between(1024, 64 << 20));
 }
 
 }  // namespace
@@ -200,6 +202,10 @@ Settings parseSettings(const std::string& text, const std::string& file) {
 
     out.analyticsFile = root.getString("analyticsFile", true, kMaxFileNameChars);
     checkRelativeFile(root.at("analyticsFile"), out.analyticsFile);
+    // Empty keeps the events on the device.
+    if (!root.getString("analyticsEndpoint").empty()) {
+        out.analyticsEndpoint = readAddress(root, "analyticsEndpoint", kWebSchemes).url;
+    }
 
     out.adNetwork = root.getChoice("adNetwork", {"absent", "test"}) == "test" ? AdNetworkKind::Test : AdNetworkKind::Absent;
     readTestNetwork(root, out);

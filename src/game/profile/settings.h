@@ -10,7 +10,8 @@ namespace rb::game {
 // Another game of the maker, for the promotion buttons and panels.
 struct PromotedGame {
     std::string name;
-    std::string link;  // its store page
+    std::string link;     // its store page
+    std::string picture;  // name of its sprite, made in code
 };
 
 struct SocialLinks {
@@ -43,6 +44,7 @@ struct TestAdNetworkSettings {
 struct HttpSettings {
     float connectTimeoutSeconds = 10;
     float totalTimeoutSeconds = 30;  // at least the connect time-out
+    int maxReplyBytes = 1 << 20;     // a longer reply body is cut off there
 };
 
 struct DeviceSettings {
@@ -57,6 +59,7 @@ struct Settings {
     std::string probeUrl;         // connectivity probe
     std::vector<std::string> deviceList;
     std::string analyticsFile;    // relative file name, never absolute and never with ".."
+    std::string analyticsEndpoint;  // empty: events stay in the file
     AdNetworkKind adNetwork = AdNetworkKind::Absent;
     TestAdNetworkSettings testNetwork;
     bool log = true;

@@ -735,6 +735,7 @@ bool Engine::routineDue(const RoutineEntry& e, bool endOfFramePass) const {
         case RoutineWait::Kind::Real: return Time::unscaledTimePrecise() + kStepSlack >= w.due;
         case RoutineWait::Kind::NextFrame: return true;
         case RoutineWait::Kind::Until: return w.predicate && w.predicate();
+        case RoutineWait::Kind::Operation: return !w.operation || w.operation->isDone();
         case RoutineWait::Kind::Child: {
             for (auto& r : routines_)
                 if (r->id == w.childId) return r->dead;

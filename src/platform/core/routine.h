@@ -12,14 +12,28 @@ namespace rb {
 
 class Routine;
 
+// Work that finishes on the main loop at a later frame (a web request); a routine can await it.
+class AsyncOperation {
+public:
+    virtual ~AsyncOperation() = default;
+    bool isDone() const { return done_; }
+
+protected:
+    void markDone() { done_ = true; }
+
+private:
+    bool done_ = false;
+};
+
 struct RoutineWait {
-    enum class Kind { Ready, Scaled, Real, NextFrame, EndOfFrame, Until, Child };
+    enum class Kind { Ready, Scaled, Real, NextFrame, EndOfFrame, Until, Child, Operation };
     Kind kind = Kind::Ready;
     double due = 0;
     std::int64_t frame = 0;  // frame in which the routine suspended
     std::function<bool()> predicate;
     std::unique_ptr<Routine> child;  // handed to the scheduler, which starts it
     std::uint64_t childId = 0;
+    std::shared_ptr<const AsyncOperation> operation;  // kept alive while awaited
 };
 
 struct RoutineHandle {
@@ -116,10 +130,24 @@ struct UntilAwait {
     void await_resume() const noexcept {}
 };
 
+struct OperationAwait {
+    std::shared_ptr<const AsyncOperation> operation;
+    bool await_ready() const noexcept { return !operation || operation->isDone(); }
+    void await_suspend(Routine::Handle h) {
+        auto& w = h.promise().wait;
+        w.kind = RoutineWait::Kind::Operation;
+        w.operation = std::move(operation);
+        w.frame = detail::frameNow();
+    }
+    void await_resume() const noexcept {}
+};
+
 inline SecondsAwait seconds(double t) { return {t, false}; }      // game clock
 inline SecondsAwait realSeconds(double t) { return {t, true}; }   // real time
 inline FrameAwait nextFrame() { return {false}; }
 inline FrameAwait endOfFrame() { return {true}; }
 inline UntilAwait until(std::function<bool()> predicate) { return {std::move(predicate)}; }
+// Goes on in the first frame after the operation is done (at once if it already is).
+inline OperationAwait completion(std::shared_ptr<const AsyncOperation> operation) { return {std::move(operation)}; }
 
 }  // namespace rb

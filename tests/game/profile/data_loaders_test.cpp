@@ -320,6 +320,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, FieldFaultTest, ::testing::Values(
     FieldFault{File::Tuning, "/run/boosterIncrement", json(50), "/run/boosterIncrement", "at most 0"},
     FieldFault{File::Settings, "/http/connectTimeoutSeconds", json(0), "/http/connectTimeoutSeconds", "above 0"},
     FieldFault{File::Settings, "/http/totalTimeoutSeconds", json(5), "/http/totalTimeoutSeconds", "from 10 to 600"},
+    FieldFault{File::Settings, "/http/maxReplyBytes", json(0), "/http/maxReplyBytes", "from 1024 to 67108864"},
     FieldFault{File::Settings, "/device/memoryMB", json(-1), "/device/memoryMB", "from 0 to 1048576"},
     FieldFault{File::Settings, "/adNetwork", json("live"), "/adNetwork", "expected one of \"absent\", \"test\""},
     FieldFault{File::Settings, "/testNetwork/failure", json("crash"), "/testNetwork/failure", "\"none\", \"load\", \"show\""},
@@ -488,6 +489,7 @@ struct LinkCase {
 std::string privacyPage(const Settings& s) { return s.links.privacyPage; }
 std::string storePage(const Settings& s) { return s.links.storePage; }
 std::string probeUrl(const Settings& s) { return s.probeUrl; }
+std::string analyticsEndpoint(const Settings& s) { return s.analyticsEndpoint; }
 
 void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.pointer << " = " << c.address; }
 
@@ -529,7 +531,10 @@ INSTANTIATE_TEST_SUITE_P(Schemes, LinkTest, ::testing::Values(
     LinkCase{"/probeUrl", "market://details?id=com.roadblaze.highway",
              "scheme \"market\" is not allowed; expected http or https"},
     LinkCase{"/adStatusBaseUrl", "ftp://api.roadblaze.example/api/get_app/",
-             "scheme \"ftp\" is not allowed; expected http or https"}));
+             "scheme \"ftp\" is not allowed; expected http or https"},
+    LinkCase{"/analyticsEndpoint", "", "", analyticsEndpoint},
+    LinkCase{"/analyticsEndpoint", "https://collect.roadblaze.example/events", "", analyticsEndpoint},
+    LinkCase{"/analyticsEndpoint", "file:///tmp/events", "scheme \"file\" is not allowed; expected http or https"}));
 
 // ---------------------------------------------------------------------------------------------
 // Shader variants
