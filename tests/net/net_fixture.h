@@ -1,0 +1,60 @@
+#pragma once
+// A headless world whose web requests really go out, through the libcurl backend, to servers
+// the test starts on local ports. Frames advance with a fixed dt; between frames the test gives
+// the worker a moment, as a real frame would.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "game/statics.h"
+#include "platform/backends/curl/curl_http_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/platform.h"
+#include "platform/services/device.h"
+
+namespace rb::test {
+
+class NetFixture : public ::testing::Test {
+protected:
+    explicit NetFixture(HttpConfig config = {.connectTimeoutSeconds = 1, .totalTimeoutSeconds = 1})
+        : http_(config), platform_(PlatformOptions{.http = &http_}), device_(static_cast<FakeDevice&>(platform_.device())) {}
+
+    Engine& engine() { return platform_.engine(); }
+    Prefs& prefs() { return platform_.prefs(); }
+    void frames(int n, float dt = 0.1f) {
+        for (int i = 0; i < n; ++i) {
+            engine().runFrame(dt);
+            std::this_thread::sleep_for(std::chrono::microseconds(300));
+        }
+    }
+    // Frames until `done` holds or `limit` of wall time passes; the frames run.
+    int framesUntil(const std::function<bool()>& done, float dt = 0.1f,
+                    std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        int n = 0;
+        while (!done() && std::chrono::steady_clock::now() < end) {
+            frames(1, dt);
+            ++n;
+        }
+        return n;
+    }
+
+    ScopedLogCapture log_;
+
+private:
+    struct FreshStatics {
+        FreshStatics() { game::resetGameStatics(); }
+        ~FreshStatics() { game::resetGameStatics(); }
+    } freshStatics_;
+
+protected:
+    CurlHttpBackend http_;  // outlives the platform, which only borrows it
+    Platform platform_;
+    FakeDevice& device_;
+};
+
+}  // namespace rb::test
