@@ -22,6 +22,7 @@
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/profile/game_data.h"
 #include "game/statics.h"
+#include "platform/backends/curl/curl_http_backend.h"
 #include "platform/backends/openal/openal_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
@@ -31,6 +32,7 @@
 #include "platform/platform.h"
 #include "platform/render/render_backend.h"
 #include "platform/render/window.h"
+#include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/screen.h"
@@ -218,6 +220,20 @@ int run(int argc, char** argv) {
     game::VorpexAdController::setNetwork(adNetwork.get());
     game::resetGameStatics();
 
+    // Web requests go out in every run, headless too; nothing in the simulation waits on them,
+    // and whatever still runs at the end is abandoned on the way out.
+    const auto& net = r.data.settings.http;
+    std::unique_ptr<CurlHttpBackend> http;
+    try {
+        http = std::make_unique<CurlHttpBackend>(HttpConfig{net.connectTimeoutSeconds, net.totalTimeoutSeconds,
+                                                            static_cast<std::size_t>(net.maxReplyBytes)});
+    } catch (const std::exception& e) {
+        Log::error(std::string("No web requests in this run: ") + e.what());
+    }
+    // The event log sits beside the profile.
+    AnalyticsSink analytics({.file = (fs::path(opt.profile).parent_path() / r.data.settings.analyticsFile).string(),
+                             .endpoint = r.data.settings.analyticsEndpoint});
+
     long long frames = 0;
     double elapsed = 0;
     bool scriptFailed = false;
@@ -233,6 +249,8 @@ int run(int argc, char** argv) {
         po.headless = !window;
         po.audio = audio.get();
         po.physics = [](PhysicsWorld& world) { scenes::configureLayers(world); };
+        po.http = http.get();
+        po.analytics = &analytics;
         Platform platform(std::move(po));
         Engine& engine = platform.engine();
         std::optional<Autoplay> autoplay;

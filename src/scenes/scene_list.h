@@ -16,6 +16,8 @@ using game::kMenuScene;
 std::vector<SceneEntry> buildList(game::GameData& data);
 
 void buildBootScene(Scene& scene, game::GameData& data);
+// boot/services.cpp: the remote ad switch, the device check and the launch event.
+void buildBootServices(Scene& scene, game::GameData& data);
 void buildMenuScene(Scene& scene, game::GameData& data);
 void buildGameplayScene(Scene& scene, game::GameData& data);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/core/references.h"
 #include "platform/net/web_request.h"
 #include "platform/services/device.h"
 #include "platform/store/prefs.h"
@@ -16,6 +17,8 @@ void DeviceManager::awake() {
     const std::string name = Device::current().deviceName();
     if (std::find(deviceList.begin(), deviceList.end(), name) != deviceList.end()) Prefs::current().setInt(kKey, 1);
 }
+
+void DeviceManager::listReferences(ReferenceList& refs) const { refs("probeUrl", !probeUrl.empty()); }
 
 Routine DeviceManager::probe() {
     co_await GetHtmlFromUri(probeUrl, probeText_);

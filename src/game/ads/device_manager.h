@@ -16,6 +16,7 @@ public:
     std::string probeUrl;                 // scene data: a well-known site's home page
 
     void awake() override;
+    void listReferences(ReferenceList& refs) const override;
 
     bool isInternetAvailable() const { return isInternetAvailable_; }
     bool probeDone() const { return probeDone_; }

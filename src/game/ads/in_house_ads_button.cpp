@@ -2,6 +2,7 @@
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "platform/core/references.h"
 #include "platform/services/link.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -40,6 +41,10 @@ void InHouseAdsButton::show(int index) {
     const GamesData& entry = gamesData.at(static_cast<std::size_t>(index));
     GameName->text = entry.adName;
     nonAnimatingImage->sprite = entry.adImage;
+}
+
+void InHouseAdsButton::listReferences(ReferenceList& refs) const {
+    refs("gamesData", !gamesData.empty())("nonAnimatingImage", nonAnimatingImage)("GameName", GameName);
 }
 
 void InHouseAdsButton::ButtonURL() { openLink(gamesData.at(static_cast<std::size_t>(currentIndex_)).adlink); }

@@ -26,6 +26,7 @@ public:
     void onEnable() override;
     void start() override;
     void onDisable() override;
+    void listReferences(ReferenceList& refs) const override;
 
     void ButtonURL();
     int currentIndex() const { return currentIndex_; }

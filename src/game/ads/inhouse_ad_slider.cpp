@@ -1,6 +1,7 @@
 #include "game/ads/inhouse_ad_slider.h"
 
 #include "platform/core/game_object.h"
+#include "platform/core/references.h"
 #include "platform/services/link.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -33,6 +34,10 @@ void InhouseAdSlider::UpdateAdPosition() {
     adurl = entry.adlink;
     if (++currentAdNo > static_cast<int>(inhouseads.size()) - 1) currentAdNo = 0;
     invoke("UpdateAdPosition", adstaytime);
+}
+
+void InhouseAdSlider::listReferences(ReferenceList& refs) const {
+    refs("inhouseads", !inhouseads.empty())("firstImage", firstImage)("secondImage", secondImage);
 }
 
 void InhouseAdSlider::OpenGameLink() { openLink(adurl); }

@@ -31,6 +31,7 @@ public:
 
     InhouseAdSlider();
     void start() override;
+    void listReferences(ReferenceList& refs) const override;
 
     void UpdateAdPosition();
     void OpenGameLink();

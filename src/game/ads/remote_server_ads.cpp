@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/references.h"
 #include "platform/net/web_request.h"
 #include "platform/services/device.h"
 
@@ -35,6 +36,8 @@ void RemoteServerAds::awake() {
     rb::dontDestroyOnLoad(gameObject());
 }
 
+void RemoteServerAds::listReferences(ReferenceList& refs) const { refs("baseUrl", !baseUrl.empty()); }
+
 void RemoteServerAds::DelayStart() {
     const std::string url = baseUrl + Device::current().packageId();
     Log::info("Full API URL: " + url);
@@ -50,7 +53,8 @@ Routine RemoteServerAds::GetAdStatusFromServer(std::string url) {
         co_await request->send();
         co_await seconds(kStepWait);
         if (request->result() == WebResult::ConnectionError) {
-            Log::error("Error fetching ad status: " + request->error());
+            // A phone without a network is an everyday case, not a fault of the game.
+            Log::warning("Error fetching ad status: " + request->error());
             if (requestFailedIndex >= kRetries) co_return;
             ++requestFailedIndex;
             co_await seconds(kRetryWait);

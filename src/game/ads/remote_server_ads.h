@@ -30,6 +30,7 @@ public:
     void setBaseUrl(std::string url) { baseUrl = std::move(url); }
 
     void awake() override;
+    void listReferences(ReferenceList& refs) const override;
 
     void DelayStart();
     Routine GetAdStatusFromServer(std::string url);

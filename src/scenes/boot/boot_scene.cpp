@@ -40,6 +40,7 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     audio.gameplayMusic = art::clip("gameplay_music");
 
     scene.createObject("VorpexAdController").addComponent<game::VorpexAdController>();
+    buildBootServices(scene, data);
 
     scene.createObject("SplashWait").addComponent<game::Splash_wait>();
     scene.createObject("PreLoadShader").addComponent<game::PreLoadShader>().dataDir = data.dataDir;

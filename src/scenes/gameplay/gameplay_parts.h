@@ -59,6 +59,10 @@ void buildHud(UiBuilder& ui, Transform& canvas, game::GameData& data, game::Game
 // panels.cpp: pause, ad loading, revive, the two result panels and the resume countdown.
 void buildPanels(UiBuilder& ui, Transform& canvas, game::GameData& data, game::GameManager& gm);
 
+// ads.cpp: the interstitial points, the cross-promotion panels and the analytics relays, over
+// the panels made above.
+void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& canvas, game::GameData& data, game::GameManager& gm);
+
 // briefing.cpp: the level briefing and the tutorial hints.
 void buildBriefingAndTutorial(UiBuilder& ui, Scene& s, Transform& canvas, game::GameData& data, game::GameManager& gm);
 

@@ -58,6 +58,7 @@ void buildGameplayScene(Scene& s, GameData& data) {
     Transform& canvas = ui.canvas("Canvas").transform();
     buildHud(ui, canvas, data, gm, *car.player);
     buildPanels(ui, canvas, data, gm);
+    buildAdsAndServices(ui, s, canvas, data, gm);
     buildBriefingAndTutorial(ui, s, canvas, data, gm);
 }
 

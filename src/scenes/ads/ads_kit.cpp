@@ -1,0 +1,65 @@
+#include "scenes/ads/ads_kit.h"
+
+#include "art/art.h"
+#include "game/ads/analytics_manager.h"
+#include "game/ads/in_house_ads_button.h"
+#include "game/ads/inhouse_ad_slider.h"
+#include "game/ads/remote_server_ads.h"
+
+namespace rb::scenes {
+
+using namespace rb::game;
+
+std::vector<PromotionEntry> promotedGames(const GameData& data) {
+    std::vector<PromotionEntry> out;
+    for (const PromotedGame& g : data.settings.links.otherGames)
+        out.push_back({g.name, std::string(art::sprite(g.picture)), g.link});
+    return out;
+}
+
+std::function<void()> adShownCall() {
+    return [] { RemoteServerAds::instance->OnAdShown(); };
+}
+
+KorrinGameSet::OnEvent& relay(GameObject& obj) {
+    if (auto* r = obj.getComponent<KorrinGameSet::OnEvent>()) return *r;
+    return obj.addComponent<KorrinGameSet::OnEvent>();
+}
+
+void trackOpening(GameObject& obj, KorrinPkg::AnalyticsManager& am, const std::string& name) {
+    relay(obj).events.onEnable.add(sceneCall(am, &KorrinPkg::AnalyticsManager::GameplayEvent, name));
+}
+
+void trackClicks(Button& button, KorrinPkg::AnalyticsManager& am, const std::string& name) {
+    button.onClick.add(sceneCall(am, &KorrinPkg::AnalyticsManager::GameplayEvent, name));
+}
+
+InHouseAdsButton& promotionButton(UiBuilder& ui, Transform& parent, const Place& at, const GameData& data) {
+    Button& button = ui.button("InHouseAdsButton", parent, at, "", nullptr);
+    Transform& B = button.transform();
+    auto& promo = button.gameObject().addComponent<InHouseAdsButton>();
+    promo.gamesData = promotedGames(data);
+    promo.nonAnimatingImage = &ui.image("nonAnimatingImage", B, {{0.5f, 0.6f}, at.size * 0.62f, {0.f, 0.f}}, "");
+    promo.GameName = &ui.text("GameName", B, {{0.5f, 0.f}, {at.size.x, 60.f}, {0.f, 40.f}}, "", 34);
+    return promo;
+}
+
+InhouseAdSlider& promotionSlider(UiBuilder& ui, Transform& parent, const Place& at, const GameData& data) {
+    GameObject& frame = ui.element("InhouseAdSlider", parent, at);
+    auto& slider = frame.addComponent<InhouseAdSlider>();
+    slider.inhouseads = promotedGames(data);
+    slider.adDisplayedPosition = {0.f, 0.f};
+    slider.adStartPosition = {at.size.x, 0.f};  // waits to the right, slides in leftwards
+    const Place picture{{0.5f, 0.5f}, at.size, slider.adStartPosition};
+    slider.firstImage = &ui.image("firstImage", frame.transform(), picture, "");
+    slider.secondImage = &ui.image("secondImage", frame.transform(), picture, "");
+    InhouseAdSlider* s = &slider;
+    // The press opens the game shown last; the button lies over both pictures.
+    ui.button("OpenGameLink", frame.transform(), {{0.5f, 0.5f}, at.size, {0.f, 0.f}}, "", [s] { s->OpenGameLink(); })
+        .gameObject()
+        .getComponent<Image>()
+        ->color = glm::vec4(0.f);
+    return slider;
+}
+
+}  // namespace rb::scenes
