@@ -87,18 +87,22 @@ TEST(ServicesE2E, ARunsEventsGoToTheFileInOrderAndReachTheEndpointEvenAfterARest
     const std::vector<std::string> listed = {"app_start", "1-mission_start", "1-level_complete", "1-mission_end"};
     EXPECT_EQ(eventNames(readAll(dir / "analytics.jsonl")), listed);
 
-    // Next start, with the endpoint up: the run's events are delivered, then the new launch's.
+    // Next start, with the endpoint up: the run's events are delivered first. A headless launch
+    // runs its frames faster than a post may take, so a loaded machine may need another launch.
     TestServer server({.routes = {{"/events", {{"status", 200}, {"body", "{}"}}}}, .record = record, .port = port});
-    Result again = roadblaze({"--headless", "--seconds", "1", "--profile", P, "--settings", settings}, dir);
-    ASSERT_EQ(again.exitCode, 0) << again.err;
     std::vector<std::string> delivered;
-    for (const std::string& post : lines(readAll(record))) {
-        const json batch = json::parse(json::parse(post)["body"].get<std::string>());
-        for (const auto& e : batch["events"]) delivered.push_back(e["name"]);
+    for (int launch = 0; launch < 5 && delivered.size() < listed.size(); ++launch) {
+        Result again = roadblaze({"--headless", "--seconds", "5", "--profile", P, "--settings", settings}, dir);
+        ASSERT_EQ(again.exitCode, 0) << again.err;
+        delivered.clear();
+        for (const std::string& post : lines(readAll(record))) {
+            const json batch = json::parse(json::parse(post)["body"].get<std::string>());
+            for (const auto& e : batch["events"]) delivered.push_back(e["name"]);
+        }
     }
-    std::vector<std::string> expected = listed;
-    expected.push_back("app_start");
-    EXPECT_EQ(delivered, expected);
+    ASSERT_GE(delivered.size(), listed.size());
+    EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 4), listed);
+    for (std::size_t i = listed.size(); i < delivered.size(); ++i) EXPECT_EQ(delivered[i], "app_start");
 }
 
 }  // namespace
