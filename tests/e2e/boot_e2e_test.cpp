@@ -134,7 +134,7 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         {"-1e400 in the tuning", textWith("tuning.json", "\"hearts\": 3", "\"hearts\": -1e400"),
          {"--data", data}, "tuning.json: line 40, column 15: number -1e400 is outside"},
         {"310 digits in the settings", textWith("settings.json", "\"memoryMB\": 0", "\"memoryMB\": " + huge),
-         {"--data", data}, "settings.json: line 39, column 17: number 99999"},
+         {"--data", data}, "settings.json: line 41, column 17: number 99999"},
         {"1e400 in a script", [&] { fresh(); write(script, "{\"t\":1e400,\"quit\":true}\n"); },
          {"--script", script}, "script.jsonl: line 1, column 6: number 1e400 is outside"},
         // Sizes no run can use.

@@ -27,6 +27,7 @@ protected:
     Prefs& prefs() { return platform_.prefs(); }
     void frames(int n, float dt = 0.1f) {
         for (int i = 0; i < n; ++i) {
+            if (lockstep) awaitNetwork();
             engine().runFrame(dt);
             std::this_thread::sleep_for(std::chrono::microseconds(300));
         }
@@ -41,6 +42,15 @@ protected:
             ++n;
         }
         return n;
+    }
+
+    // With lockstep, no frame runs while a request is on its way (up to 5 s of wall time), so
+    // game-time measurements do not depend on how fast the machine answers.
+    bool lockstep = false;
+    void awaitNetwork() {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (http_.pending() > http_.finished() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
 
     ScopedLogCapture log_;

@@ -74,6 +74,7 @@ TEST_F(RemoteSwitchNetTest, EveryReplyShapeSetsTheSwitchOrLeavesIt) {
 
 TEST_F(RemoteSwitchNetTest, NoServerGivesThreeErrorsAbout61sApartThenNothing) {
     const std::string base = "http://127.0.0.1:" + std::to_string(rb::test::closedPort()) + "/api/get_app/";
+    lockstep = true;
     RemoteServerAds& r = make(true, base, "com.t.yes");
     std::vector<double> at;
     std::size_t seen = 0;
@@ -83,8 +84,9 @@ TEST_F(RemoteSwitchNetTest, NoServerGivesThreeErrorsAbout61sApartThenNothing) {
         return finished();
     });
     ASSERT_EQ(at.size(), 3u);
-    EXPECT_NEAR(at[1] - at[0], 61.0, 0.5);
-    EXPECT_NEAR(at[2] - at[1], 61.0, 0.5);
+    // 60 s and three waits of 0.3 s, each rounded up to the 0.1 s frames, and the request's frame.
+    EXPECT_NEAR(at[1] - at[0], 61.0, 0.4);
+    EXPECT_NEAR(at[2] - at[1], 61.0, 0.4);
     frames(700);
     int errors = 0;
     for (const auto& l : log_->lines()) errors += l.text.starts_with("Error fetching ad status: ") ? 1 : 0;

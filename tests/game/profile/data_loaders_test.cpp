@@ -391,7 +391,7 @@ TEST_F(DataLoadersTest, NumbersBeyondTheDoubleRangeNameLineAndColumn) {
         {File::Catalogue, "\"reward\": 500", "\"reward\": 1e400", "line 3, column 128: number 1e400 is outside the range of numbers"},
         {File::Tuning, "\"hearts\": 3", "\"hearts\": -1e400", "line 40, column 15: number -1e400 is outside the range of numbers"},
         {File::Settings, "\"memoryMB\": 0", "\"memoryMB\": " + digits,
-         "line 39, column 17: number " + digits.substr(0, 24) + "... is outside the range of numbers"},
+         "line 41, column 17: number " + digits.substr(0, 24) + "... is outside the range of numbers"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fileName(c.file));

@@ -147,6 +147,11 @@ void CurlHttpBackend::start(std::shared_ptr<WebRequest> request) {
     wake();
 }
 
+std::size_t CurlHttpBackend::finished() const {
+    std::lock_guard lock(mutex_);
+    return outbox_.size();
+}
+
 void CurlHttpBackend::pump() {
     {
         std::lock_guard lock(mutex_);

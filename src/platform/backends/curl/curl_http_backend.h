@@ -28,6 +28,8 @@ public:
     std::size_t pending() const override { return waiting_.size(); }
 
     const HttpConfig& config() const { return config_; }
+    // Requests the worker has finished that wait for the next pump().
+    std::size_t finished() const;
 
     struct Job {
         std::uint64_t id;
@@ -53,7 +55,7 @@ private:
     std::map<std::uint64_t, std::shared_ptr<WebRequest>> waiting_;  // main thread only
     std::uint64_t nextId_ = 0;
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Job> inbox_;
     std::vector<Finished> outbox_;
     std::vector<Finished> drained_;  // main thread only
