@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/game_fixture.h"
+#include "game/profile/catalogue.h"
 #include "game/profile/splash.h"
 #include "game/road/chunks_spawner.h"
 #include "game/road/traffic_car.h"
@@ -203,6 +204,39 @@ TEST_F(GameplayRunTest, EveryCarReachesItsOwnTopSpeedAndNitroTakesItBeyond) {
     }
     // The dearer the car, the faster it goes.
     for (std::size_t i = 1; i < reached.size(); ++i) EXPECT_GT(reached[i], reached[i - 1] + 5.f);
+}
+
+TEST_F(GameplayRunTest, OnlyAMissionWhoseClockRunsShowsATimer) {
+    for (int mission : {0, 2}) {
+        const auto& record = data_.catalogue.missions.MissionObjects.at(static_cast<std::size_t>(mission));
+        SCOPED_TRACE("mission " + std::to_string(mission));
+        data_.catalogue.missionSelection.CurrentMission = mission;
+        startRun(Splash::Gametype::Mission);
+        EXPECT_EQ(gm_->timerImage->activeInHierarchy(), record.istimeActive);
+        gm_->LvlDesSkipCallback();
+        seconds(3);
+        EXPECT_EQ(gm_->timerImage->activeInHierarchy(), record.istimeActive);
+        if (record.istimeActive) {
+            EXPECT_EQ(gm_->LevelTimerTxt->text, std::to_string(static_cast<int>(record.time) - 3));
+        }
+    }
+}
+
+TEST_F(GameplayRunTest, ACarThatFailsMidBlinkStaysHiddenAndStillUnderTheFailPanel) {
+    startRun(Splash::Gametype::infinite);
+    seconds(0.5);
+    clearTraffic();
+    gm_->playerhealthcount = 0;  // the revive already used: the next counted hit ends the run
+    placeTraffic("car", bodyX(), carZ() + 40.f);
+    setSpeed(90.f);
+    while (!gm_->isGameOver) frames(1);
+    ASSERT_TRUE(gm_->lvlFailPanel->activeInHierarchy());
+    const float endedAt = carZ();
+    for (int i = 0; i < 120; ++i) {
+        frames(1);
+        ASSERT_FALSE(gm_->Player->activeInHierarchy()) << "frame " << i;
+    }
+    EXPECT_NEAR(carZ(), endedAt, 0.5f);
 }
 
 }  // namespace

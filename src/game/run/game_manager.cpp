@@ -144,7 +144,7 @@ void GameManager::runStart() {
             ProgressSlider->gameObject().setActive(true);
             GameStats::Tutorail(1);
             ShowLevelDescription();
-            show(timerImage, true);
+            show(timerImage, isLevelTimeActive);
             break;
         }
         case Gametype::Challenge: {
@@ -500,6 +500,7 @@ void GameManager::WaitForEnd() {
     show(PlayerCameras.at(0), true);
     EngineSource->setMute(true);
     isOnetimeClick = false;
+    stopRoutine(hitBlink_);
     show(Player, false);
     show(chunksEnviroments, false);
 }
@@ -511,6 +512,8 @@ void GameManager::ConfirmFailed() {
     show(lvlFailPanel, true);
     EngineSource->setMute(true);
     isGameOver = true;
+    // A hit blink still under way would show the car again under the panel.
+    stopRoutine(hitBlink_);
     show(Player, false);
     SoundMg->audioSource->setMute(false);
     show(chunksEnviroments, false);
@@ -535,7 +538,8 @@ void GameManager::LateDisplay() {
 void GameManager::ShowLevelDescription() {
     EngineSource->setMute(true);
     show(levelDescription, true);
-    if (gameType() != Gametype::Challenge) show(timerImage, true);
+    // A mission whose clock does not run has no time to show.
+    if (gameType() != Gametype::Challenge && isLevelTimeActive) show(timerImage, true);
     Time::setTimeScale(0.f);
 }
 

@@ -110,7 +110,13 @@ void MyPlayer::lateUpdate() {
 
 void MyPlayer::step() {
     GameManager& gm = *localgamemanger;
-    if (gm.isGameOver || gm.isGameComplete) return;
+    if (gm.isGameOver || gm.isGameComplete) {
+        // The run is over: the car stands where it ended instead of rolling on under the panel.
+        vel = glm::vec3(0.f);
+        speed = 0.f;
+        rigidbody->setVelocity(vel);
+        return;
+    }
 
     const float dt = Time::deltaTime();
     const int scheme = Prefs::current().getInt("ControlSelection", 0);

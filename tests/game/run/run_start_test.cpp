@@ -80,7 +80,7 @@ TEST_F(RunStartTest, AMissionTakesItsTargetsFromTheCatalogueAndItsChapterFromThe
     EXPECT_FALSE(gm->isLevelTimeActive);
     EXPECT_EQ(gm->levelReward, 700);
     EXPECT_TRUE(on(gm->ProgressSlider->gameObject()));
-    EXPECT_TRUE(on(gm->timerImage));
+    EXPECT_FALSE(on(gm->timerImage));  // its clock does not run: no timer to show
     EXPECT_EQ(GameStats::Tutorail(), 1);
     EXPECT_EQ(prefs().getInt("Tutorial", 0), 0);  // a separate key, raised only by the briefing
 }

@@ -654,7 +654,9 @@ TEST_F(MyPlayerTest, GameOverOrCompleteStopsTheCar) {
         drive(50.f);
         player->direction = 0.f;
         frames(5);
-        EXPECT_FLOAT_EQ(vz(), 50.f);
+        // Nothing is driven any more, and the car no longer rolls on under the result panel.
+        EXPECT_FLOAT_EQ(vz(), 0.f);
+        EXPECT_FLOAT_EQ(player->speed, 0.f);
         EXPECT_FLOAT_EQ(player->direction, 0.f);
     }
 }
