@@ -192,8 +192,9 @@ void Autoplay::steer() {
 
     // Nitro whenever the gauge allows it: the careful bot to gain ground, the reckless one to
     // plough through.
-    static const char* kNitroButtons[] = {"autoRaceControl/BoosterBtn", "ManualControl/BoosterBtn",
-                                          "tiltContrlBtn/BoosterBtn"};
+    static const char* kNitroButtons[] = {"autoRaceControl/Controller Buttons/BoosterBtn",
+                                          "ManualControl/Controller Buttons/BoosterBtn",
+                                          "tiltContrlBtn/Controller Buttons/BoosterBtn"};
     if (scheme >= 0 && scheme < 3 && !gm->isBoosterActive &&
         static_cast<std::size_t>(scheme) < gm->fillbtn.size() && gm->fillbtn[static_cast<std::size_t>(scheme)] &&
         gm->fillbtn[static_cast<std::size_t>(scheme)]->interactable &&

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/audio/audio.h"
 #include "game/game_fixture.h"
 #include "game/profile/catalogue.h"
 #include "game/profile/splash.h"
@@ -100,16 +101,22 @@ protected:
         player_->rigidbody->setVelocity({0.f, 0.f, v});
     }
 
-    // The shown object at "Parent/Name" (or "Name"); the test fails without one.
+    // The shown object at "Name" or at a path "Parent/.../Name"; the test fails without one.
     GameObject& shown(const std::string& path) {
-        const auto slash = path.rfind('/');
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-        const std::string parent = slash == std::string::npos ? "" : path.substr(0, slash);
+        std::vector<std::string> parts;
+        for (std::size_t at = 0;;) {
+            const std::size_t slash = path.find('/', at);
+            parts.push_back(path.substr(at, slash - at));
+            if (slash == std::string::npos) break;
+            at = slash + 1;
+        }
         GameObject* found = nullptr;
         engine().forEachObject([&](GameObject& o) {
-            if (found || !o.activeInHierarchy() || o.name() != name) return;
-            const Transform* p = o.transform().parent();
-            if (parent.empty() || (p && p->gameObject().name() == parent)) found = &o;
+            if (found || !o.activeInHierarchy()) return;
+            const Transform* t = &o.transform();
+            for (auto it = parts.rbegin(); it != parts.rend(); ++it, t = t->parent())
+                if (!t || t->gameObject().name() != *it) return;
+            found = &o;
         });
         if (!found) throw std::runtime_error("nothing shown at " + path);
         return *found;
@@ -191,7 +198,7 @@ TEST_F(GameplayRunTest, EveryCarReachesItsOwnTopSpeedAndNitroTakesItBeyond) {
         gm_->boosterIncrement = 33.33f;
         gm_->AddBoosterValue();
         frames(1);
-        tap("autoRaceControl/BoosterBtn");
+        tap("autoRaceControl/Controller Buttons/BoosterBtn");
         ASSERT_TRUE(gm_->isBoosterActive);
         float boosted = 0.f;
         while (gm_->isBoosterActive) {
@@ -237,6 +244,41 @@ TEST_F(GameplayRunTest, ACarThatFailsMidBlinkStaysHiddenAndStillUnderTheFailPane
         ASSERT_FALSE(gm_->Player->activeInHierarchy()) << "frame " << i;
     }
     EXPECT_NEAR(carZ(), endedAt, 0.5f);
+}
+
+TEST_F(GameplayRunTest, DrivingControlsMakeNoClickWhileTheOtherButtonsDo) {
+    struct Scheme {
+        const char* panel;
+        std::vector<std::string> controls;
+    };
+    const Scheme schemes[] = {
+        {"autoRaceControl", {"LeftClick", "RightClick", "BreakPress", "BoosterBtn"}},
+        {"ManualControl", {"LeftClick", "RightClick", "BreakPress", "SpeedCar", "BoosterBtn"}},
+        {"tiltContrlBtn", {"BreakPress", "SpeedCar", "BoosterBtn"}},
+    };
+    auto clicks = [] { return KorrinPkg::Audio::Instance->clip->playCount(); };
+    for (int scheme = 0; scheme < 3; ++scheme) {
+        const Scheme& sc = schemes[scheme];
+        SCOPED_TRACE(sc.panel);
+        prefs().setInt("ControlSelection", scheme);
+        startRun(Splash::Gametype::freeMode);
+        seconds(0.5);
+        gm_->boosterNum = 1.f;  // a charged gauge, so that the nitro button takes presses
+        gm_->boosterIncrement = 33.33f;
+        gm_->AddBoosterValue();
+        frames(1);
+        const int before = clicks();
+        for (const std::string& control : sc.controls) {
+            tap(std::string(sc.panel) + "/Controller Buttons/" + control);
+            EXPECT_EQ(clicks(), before) << control;
+        }
+        EXPECT_TRUE(gm_->isBoosterActive);  // the presses did land
+        tap("AllgamePlayBtns/PasueBtnClick");
+        EXPECT_EQ(clicks(), before + 1);
+        seconds(1.5);  // the first pause of a launch waits a moment before its panel
+        tap("PausePanel/ResumeBtn");
+        EXPECT_EQ(clicks(), before + 2);
+    }
 }
 
 }  // namespace

@@ -10,16 +10,20 @@ namespace rb::scenes {
 
 using namespace rb::game;
 
-// The driving controls sit under "Controller Buttons" (touches there make no click); the head-up
-// display, the hit flash and the finish banner lie over them.
+// Each scheme's driving controls sit right under a "Controller Buttons" object of their panel
+// (touches on them make no click); the head-up display, the hit flash and the finish banner lie
+// over them.
 void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPlayer& player) {
     GameObject& allBtns = ui.fill("AllgamePlayBtns", C);
     gm.AllgamePlayBtns = &allBtns;
     gm.controlbtns = {&allBtns};
-    GameObject& controls = ui.fill("Controller Buttons", allBtns.transform());
+    GameObject& controls = ui.fill("DrivingControls", allBtns.transform());
     MyPlayer* p = &player;
-    auto steer = [&](GameObject& panel, bool accel) {
-        Transform& P = panel.transform();
+    // The click player looks at a pressed control's parent only, so the buttons go right under it.
+    auto buttonsOf = [&](GameObject& panel) -> Transform& {
+        return ui.fill("Controller Buttons", panel.transform()).transform();
+    };
+    auto steer = [&](Transform& P, bool accel) {
         ui.holdButton("LeftClick", P, {{0.f, 0.f}, {220.f, 220.f}, {170.f, 170.f}}, "<", [p](bool on) { p->LeftClick(on); });
         ui.holdButton("RightClick", P, {{0.f, 0.f}, {220.f, 220.f}, {420.f, 170.f}}, ">", [p](bool on) { p->RightClick(on); });
         ui.holdButton("BreakPress", P, {{1.f, 0.f}, {220.f, 220.f}, {-420.f, 170.f}}, "BRAKE",
@@ -29,21 +33,24 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
                           [p](bool on) { p->SpeedCar(on); });
     };
     GameObject& autoPanel = ui.fill("autoRaceControl", controls.transform());
-    steer(autoPanel, false);
+    Transform& autoBtns = buttonsOf(autoPanel);
+    steer(autoBtns, false);
     gm.autoRaceControl = &autoPanel;
     GameObject& manualPanel = ui.fill("ManualControl", controls.transform(), false);
-    steer(manualPanel, true);
+    Transform& manualBtns = buttonsOf(manualPanel);
+    steer(manualBtns, true);
     gm.ManualControl = &manualPanel;
     GameObject& tiltPanel = ui.fill("tiltContrlBtn", controls.transform(), false);
     gm.tiltContrlBtn = &tiltPanel;
-    ui.holdButton("BreakPress", tiltPanel.transform(), {{1.f, 0.f}, {220.f, 220.f}, {-420.f, 170.f}}, "BRAKE",
+    Transform& tiltBtns = buttonsOf(tiltPanel);
+    ui.holdButton("BreakPress", tiltBtns, {{1.f, 0.f}, {220.f, 220.f}, {-420.f, 170.f}}, "BRAKE",
                   [p](bool on) { p->BreakPress(on); });
-    ui.holdButton("SpeedCar", tiltPanel.transform(), {{1.f, 0.f}, {220.f, 260.f}, {-170.f, 190.f}}, "GAS",
+    ui.holdButton("SpeedCar", tiltBtns, {{1.f, 0.f}, {220.f, 260.f}, {-170.f, 190.f}}, "GAS",
                   [p](bool on) { p->SpeedCar(on); });
     GameManager* g = &gm;
-    for (GameObject* panel : {&autoPanel, &manualPanel, &tiltPanel}) {
+    for (Transform* btns : {&autoBtns, &manualBtns, &tiltBtns}) {
         // The nitro button and its gauge; the booster fills and fires them.
-        Button& nitro = ui.button("BoosterBtn", panel->transform(), {{1.f, 0.f}, {180.f, 180.f}, {-170.f, 430.f}}, "NOS",
+        Button& nitro = ui.button("BoosterBtn", *btns, {{1.f, 0.f}, {180.f, 180.f}, {-170.f, 430.f}}, "NOS",
                                   [g] { g->BoosterCallBack(); });
         nitro.interactable = false;
         Image& fillImg = ui.image("BoosterFill", nitro.gameObject().transform(), {{0.5f, 0.5f}, {180.f, 180.f}, {0.f, 0.f}},
