@@ -43,6 +43,8 @@ const MeshEntry kMeshes[] = {
     {"glass_box", unitBox},
     // Pickups.
     {"coin", unitBox}, {"nitro_can", unitBox},
+    // The menu's showroom.
+    {"showroom_floor", unitBox}, {"podium", unitBox}, {"turntable", unitBox},
 };
 
 }  // namespace

@@ -9,6 +9,9 @@ const std::string_view kSprites[] = {
     "heart", "ring", "flash", "timer", "finish_banner",
     // The promoted games' icons (settings.json names them).
     "promo_offroad", "promo_drift", "promo_convoy", "promo_rally",
+    // The menus.
+    "card", "coin", "gem", "store_icon", "hint_arrow", "stat_bar", "level_open", "level_selected",
+    "level_locked", "lock", "star", "highlight", "check",
 };
 
 }  // namespace

@@ -5,7 +5,14 @@
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/audio.h"
 #include "game/audio/sounds_manager.h"
+#include "game/menus/car_selection.h"
 #include "game/menus/car_specification.h"
+#include "game/menus/challenge_manager.h"
+#include "game/menus/endless_manager.h"
+#include "game/menus/gems_store_script.h"
+#include "game/menus/gold_store_script.h"
+#include "game/menus/main_menu_script.h"
+#include "game/menus/top_bar_script.h"
 #include "game/profile/game_stats.h"
 #include "game/profile/my_global_values.h"
 #include "game/profile/splash.h"
@@ -50,10 +57,17 @@ void resetGameStatics() {
     LevelFailScript::instance.reset();
     EndlessModeManager::instance.reset();
     // Menus and ads.
+    MainMenuScript::instance.reset();
+    MainMenuScript::isBackfromGameplay = false;
+    CarSelection::Instance.reset();
     CarSpecification::car_count = 0;
     CarSpecification::FreeReward.removeAll();
+    ChallengeManager::instance.reset();
+    EndlessManager::instance.reset();
+    GoldStoreScript::Instance.reset();
+    GemsStoreScript::Instance.reset();
+    TopBarScript::instance.reset();
     VorpexAdController::Instance.reset();
-    VorpexAdController::rewardReceivers = {};
     RemoteServerAds::instance.reset();
     KorrinPkg::AnalyticsManager::Instance.reset();
 }

@@ -20,6 +20,12 @@ GameObject& meshObject(Scene& s, const std::string& name, Transform& parent, con
     return o;
 }
 
+glm::vec4 carPaint(std::size_t i) {
+    static const glm::vec4 kPaints[] = {{0.85f, 0.1f, 0.1f, 1.f}, {0.1f, 0.35f, 0.85f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f},
+                                        {0.15f, 0.15f, 0.17f, 1.f}, {0.95f, 0.45f, 0.05f, 1.f}};
+    return kPaints[i % 5];
+}
+
 BoxCollider& box(GameObject& o, const glm::vec3& center, const glm::vec3& size, bool trigger, int layer) {
     auto& c = o.addComponent<BoxCollider>();
     c.setCenter(center);

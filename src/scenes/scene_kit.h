@@ -21,6 +21,8 @@ MeshRenderer& mesh(GameObject& o, const std::string& meshName, std::shared_ptr<M
 // A child object placed, scaled and drawn with the named mesh.
 GameObject& meshObject(Scene& s, const std::string& name, Transform& parent, const glm::vec3& pos,
                        const glm::vec3& scale, const std::string& meshName, std::shared_ptr<Material> material);
+// The paint of catalogue car `i`, the same in the garage as on the road.
+glm::vec4 carPaint(std::size_t i);
 // A box collider on `o`, which moves to `layer`.
 BoxCollider& box(GameObject& o, const glm::vec3& center, const glm::vec3& size, bool trigger, int layer);
 

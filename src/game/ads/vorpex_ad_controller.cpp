@@ -1,6 +1,7 @@
 #include "game/ads/vorpex_ad_controller.h"
 
 #include "game/menus/car_specification.h"
+#include "game/menus/main_menu_script.h"
 
 #include <exception>
 #include <string>
@@ -26,11 +27,6 @@ namespace {
 AbsentAdNetwork& absentNetwork() {
     static AbsentAdNetwork absent;
     return absent;
-}
-
-void callReceiver(const std::function<void()>& receiver) {
-    if (!receiver) throw MissingReference("The reward receiver is not in the loaded scene.");
-    receiver();
 }
 
 // Listeners for everything but the earned reward only write their line.
@@ -202,10 +198,10 @@ void VorpexAdController::DelayRewarded() {
                 if (CarSpecification::FreeReward.count() > 0) CarSpecification::FreeReward.invoke();
                 break;
             case 5:
-                callReceiver(rewardReceivers.coins1000);
+                MainMenuScript::instance->AfterRewardfor5();
                 break;
             case 7:
-                callReceiver(rewardReceivers.coins2000);
+                MainMenuScript::instance->AfterRewardfor7();
                 break;
             case 8:
                 ResumeforRevuve();

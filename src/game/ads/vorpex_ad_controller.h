@@ -27,14 +27,6 @@ public:
     static void setNetwork(AdNetwork* network);
     static AdNetwork& network();
 
-    // Receivers of rewards whose screens have no class of their own here yet. A screen sets its
-    // entry while it exists; an unset entry is a missing receiver and the reward is lost.
-    struct RewardReceivers {
-        std::function<void()> coins1000;   // code 5
-        std::function<void()> coins2000;   // code 7
-    };
-    static inline RewardReceivers rewardReceivers;
-
     VorpexAdController();
 
     void awake() override;

@@ -10,6 +10,7 @@
 #include "game/profile/my_global_values.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
+#include "game/menus/main_menu_script.h"
 #include "game/run/wired.h"
 #include "platform/core/engine.h"
 #include "platform/core/time.h"
@@ -47,7 +48,7 @@ void LevelFailScript::ReStartCallBack() {
 
 void LevelFailScript::GotoHomeCallBack() {
     Time::setTimeScale(1.f);
-    // TODO: MainMenuScript::isBackfromGameplay = true; once the menu script exists.
+    MainMenuScript::isBackfromGameplay = true;
     rememberModeForMenu(true);
     invoke("Mainmenu", 1.5f);
 }

@@ -10,6 +10,7 @@
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
+#include "game/menus/main_menu_script.h"
 #include "game/run/wired.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -79,7 +80,7 @@ void MissionCompleteScript::ReStartCallBack() {
 void MissionCompleteScript::GotoHomeCallBack() {
     Time::setTimeScale(1.f);
     NextLevelUnlock();
-    // TODO: MainMenuScript::isBackfromGameplay = true; once the menu script exists.
+    MainMenuScript::isBackfromGameplay = true;
     rememberModeForMenu(false);
     invoke("Mainmenu", 0.5f);
 }

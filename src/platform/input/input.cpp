@@ -15,6 +15,7 @@ struct State {
     std::array<bool, kKeys> down{};
     std::array<bool, kKeys> up{};
     float accelX = 0.f;
+    float scroll = 0.f;
     std::vector<Touch> touches;
 };
 
@@ -54,14 +55,19 @@ const Touch& Input::getTouch(int i) {
     return t[static_cast<std::size_t>(i)];
 }
 const std::vector<Touch>& Input::touches() { return state().touches; }
+float Input::mouseScrollDelta() { return state().scroll; }
+void Input::addMouseScroll(float steps) { state().scroll += steps; }
 
 void Input::beginFrame() {
     auto& s = state();
     s.down.fill(false);
     s.up.fill(false);
+    s.scroll = 0.f;
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
-    for (auto& t : s.touches)
+    for (auto& t : s.touches) {
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
+        t.deltaPosition = glm::vec2(0.f);
+    }
 }
 
 void Input::setKey(Key k, bool isDown) {
@@ -84,12 +90,14 @@ void Input::touchDown(int fingerId, glm::vec2 pos) {
 void Input::touchMove(int fingerId, glm::vec2 pos) {
     if (Touch* t = findTouch(fingerId)) {
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
+        t->deltaPosition += pos - t->position;
         t->position = pos;
     }
 }
 
 void Input::touchUp(int fingerId, glm::vec2 pos) {
     if (Touch* t = findTouch(fingerId)) {
+        t->deltaPosition += pos - t->position;
         t->position = pos;
         t->phase = TouchPhase::Ended;
     }

@@ -23,6 +23,7 @@ struct Touch {
     int fingerId = 0;
     glm::vec2 position{0.f};  // pixels, origin bottom-left
     TouchPhase phase = TouchPhase::Began;
+    glm::vec2 deltaPosition{0.f};  // movement since the last frame
 };
 
 class Input {
@@ -37,6 +38,8 @@ public:
     static int touchCount();
     static const Touch& getTouch(int i);
     static const std::vector<Touch>& touches();
+    // Wheel steps turned this frame, positive away from the player ("Mouse ScrollWheel").
+    static float mouseScrollDelta();
 
     // Writers: backends and the script player.
     static void beginFrame();  // clears edges, ends finished touches, advances touch phases
@@ -45,6 +48,7 @@ public:
     static void touchDown(int fingerId, glm::vec2 pos);
     static void touchMove(int fingerId, glm::vec2 pos);
     static void touchUp(int fingerId, glm::vec2 pos);
+    static void addMouseScroll(float steps);
     static void reset();
 };
 

@@ -63,13 +63,11 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     auto brake = Material::create("brake_light", {0.6f, 0.f, 0.f, 1.f});
     brake->emissionColor = {1.f, 0.1f, 0.05f, 1.f};
     player.BrakeLight.push_back(brake);
-    const glm::vec4 paints[] = {{0.85f, 0.1f, 0.1f, 1.f}, {0.1f, 0.35f, 0.85f, 1.f}, {0.95f, 0.75f, 0.1f, 1.f},
-                                {0.15f, 0.15f, 0.17f, 1.f}, {0.95f, 0.45f, 0.05f, 1.f}};
     GameObject& plain = s.createObject("PlainBodies", &model.transform());
     for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
         const std::string id = std::to_string(i);
         GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
-                                   Material::create("car_paint_" + id, paints[i % 5]));
+                                   Material::create("car_paint_" + id, carPaint(i)));
         for (int side : {-1, 1})
             meshObject(s, "BrakeLight", c.transform(), {side * 0.7f, 0.8f, -2.2f}, {0.3f, 0.12f, 0.05f},
                        "light_strip", brake);

@@ -1,51 +1,67 @@
-#include "art/art.h"
+#include "game/menus/main_menu_script.h"
 #include "game/menus/transition.h"
 #include "game/profile/game_stats.h"
-#include "game/run/endless_mode_manager.h"
-#include "platform/audio/audio_source.h"
-#include "platform/store/prefs.h"
 #include "platform/ui/event_system.h"
+#include "scenes/menu/menu_parts.h"
 #include "scenes/scene_list.h"
-#include "scenes/ui_builder.h"
 
 namespace rb::scenes {
 
-// The menu scene. Its screens come with the menus; for now it holds the profile component, the
-// canvas with the panel switcher and the endless sub-mode screen that runs return to.
-void buildMenuScene(Scene& scene, game::GameData& data) {
-    scene.createObject("GameStats").addComponent<game::GameStats>();
+using namespace rb::game;
+
+GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title, bool backdrop) {
+    GameObject& p = backdrop ? m.ui.panel(name, m.canvas, false, {0.04f, 0.07f, 0.13f, 0.92f})
+                             : m.ui.fill(name, m.canvas, false);
+    if (!title.empty())
+        m.ui.text("Title", p.transform(), {{0.5f, 1.f}, {1100.f, 120.f}, {0.f, -90.f}}, title, 80, kYellow);
+    return p;
+}
+
+Button& backButton(Menu& m, Transform& panel, const std::string& name, std::function<void()> onClick) {
+    return m.ui.button(name, panel, {{0.f, 1.f}, {200.f, 100.f}, {130.f, -80.f}}, "BACK", std::move(onClick));
+}
+
+Text& balance(Menu& m, Transform& parent, const std::string& textName, const Place& at, bool gems) {
+    GameObject& box = m.ui.element(gems ? "Gems" : "Coins", parent, at);
+    Transform& B = box.transform();
+    m.ui.image("Icon", B, {{0.f, 0.5f}, {70.f, 70.f}, {40.f, 0.f}}, gems ? "gem" : "coin");
+    Text& t = m.ui.text(textName, B, {{0.f, 0.5f}, {at.size.x - 90.f, at.size.y}, {90.f + (at.size.x - 90.f) / 2.f, 0.f}},
+                        "0", 50);
+    t.alignment = TextAnchor::MiddleLeft;
+    return t;
+}
+
+// The menu: the showroom, then the canvas with the home panel first and the overlays last, so
+// that what opens over a screen is drawn over it. The controller comes first, so its start step
+// (the coin refresh, the first-start music level) runs before the screens'.
+void buildMenuScene(Scene& scene, GameData& data) {
+    GameObject& menuObj = scene.createObject("MainMenuScript");
+    auto& menu = menuObj.addComponent<MainMenuScript>();
+    menu.missionSelection = &data.catalogue.missionSelection;
+    menu.challengeSelection = &data.catalogue.challengeSelection;
+    menu.chapterSelection = &data.catalogue.chapterSelection;
+    menu.endlessSelection = &data.catalogue.endlessSelection;
+    menu.links = data.settings.links;
+    scene.createObject("GameStats").addComponent<GameStats>();
     scene.createObject("EventSystem").addComponent<EventSystem>();
-    // The menu's own tune at the stored music level; it ends with the scene, where the run's
-    // music takes over.
-    auto& music = scene.createObject("BGMusic").addComponent<AudioSource>();
-    music.setClip(art::clip("menu_music"));
-    music.setLoop(true);
-    music.setVolume(Prefs::current().getFloat("Music", 0.65f));
     UiBuilder ui(scene);
     GameObject& canvas = ui.canvas("Canvas");
-    Transform& C = canvas.transform();
-    GameObject& animated = ui.fill("AnimatedObjects", C);
-    auto& transition = scene.createObject("Transition").addComponent<game::Transition>();
-    transition.AnimatedObjects = &animated;
-
-    GameObject& cars = scene.createObject("MenuCars");
-    GameObject& endless = ui.panel("EndlessSelection", C, false, {0.05f, 0.08f, 0.15f, 0.95f});
-    auto& manager = endless.addComponent<game::EndlessModeManager>();
-    manager.endlessSelection = &data.catalogue.endlessSelection;
-    manager.cars = &cars;
-    Transform& E = endless.transform();
-    ui.text("Title", E, {{0.5f, 1.f}, {1200.f, 140.f}, {0.f, -160.f}}, "ENDLESS", 90, {1.f, 0.92156863f, 0.015686275f, 1.f});
-    manager.currentCointxt = &ui.text("currentCointxt", E, {{1.f, 1.f}, {360.f, 80.f}, {-220.f, -80.f}}, "0", 48);
-    const char* labels[] = {"ONE WAY", "TWO WAY", "FREE RIDE"};
-    game::EndlessModeManager* m = &manager;
-    for (int i = 0; i < 3; ++i) {
-        ui.button(i == 0 ? "OnModeSelect" : "OnModeSelect_" + std::to_string(i), E,
-                  {{0.5f, 0.5f}, {420.f, 300.f}, {-480.f + 480.f * i, 0.f}}, labels[i], [m, i] { m->OnModeSelect(i); });
-    }
-    game::Transition* t = &transition;
-    GameObject* endlessPanel = &endless;
-    ui.button("ClosePanel", E, {{0.f, 1.f}, {200.f, 120.f}, {140.f, -100.f}}, "BACK", [t, endlessPanel] { t->ClosePanel(*endlessPanel); });
-    ui.button("ChangePanel", C, {{0.5f, 0.f}, {420.f, 140.f}, {0.f, 200.f}}, "ENDLESS", [t, endlessPanel] { t->ChangePanel(*endlessPanel); });
+    Menu m{scene, data, ui, canvas.transform(), menu};
+    buildMenuSound(m);
+    buildShowroom(m);
+    // Restarted by the panel switcher on every panel close.
+    GameObject& animated = ui.fill("AnimatedObjects", canvas.transform());
+    scene.createObject("Transition").addComponent<Transition>().AnimatedObjects = &animated;
+    buildHome(m);
+    buildGarage(m);
+    buildModes(m);
+    buildMissions(m);
+    buildChallenges(m);
+    buildEndless(m);
+    buildSettings(m);
+    buildStores(m);
+    buildExit(m);
+    buildLoading(m);
 }
 
 }  // namespace rb::scenes

@@ -8,6 +8,7 @@
 
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/menus/car_specification.h"
+#include "game/menus/main_menu_script.h"
 #include "game/game_fixture.h"
 #include "game/profile/game_stats.h"
 #include "game/run/game_reward_stats.h"
@@ -77,6 +78,19 @@ protected:
     AdControllerTest() { VorpexAdController::setNetwork(&net); }
     ~AdControllerTest() override { VorpexAdController::setNetwork(nullptr); }
 
+    // The menu that receives the coin videos, switched off so that none of its own steps run.
+    MainMenuScript& coinMenu() {
+        GameObject& o = engine().createObject("MainMenuScript");
+        o.setActive(false);
+        auto& m = o.addComponent<MainMenuScript>();
+        for (Handle<GameObject>* panel : {&m.rewrad_panel_1000, &m.reward_panel_2000}) {
+            GameObject& p = engine().createObject("reward_panel");
+            p.setActive(false);
+            *panel = &p;
+        }
+        MainMenuScript::instance = &m;
+        return m;
+    }
     VorpexAdController& make() {
         return engine().createObject("VorpexAdController").addComponent<VorpexAdController>();
     }
@@ -257,14 +271,15 @@ TEST_F(AdControllerTest, AnEarnedRewardLowersTheClickCounterToOne) {
 }
 
 TEST_F(AdControllerTest, RewardIsGranted0_35sOfRealTimeAfterTheEventWhileTheClockIsFrozen) {
-    int granted = 0;
-    VorpexAdController::rewardReceivers.coins1000 = [&] { ++granted; };
+    MainMenuScript& menu = coinMenu();
+    GameStats::CoinCount(100);
     Time::setTimeScale(0.0001f);
     VorpexAdController& ads = earn(5);
     seconds(0.3);
-    EXPECT_EQ(granted, 0);
+    EXPECT_EQ(GameStats::CoinCount(), 100);
     seconds(0.1);
-    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(GameStats::CoinCount(), 1100);
+    EXPECT_TRUE(menu.rewrad_panel_1000->activeSelf());
     EXPECT_EQ(ads.Option, 5);  // kept for the next request to overwrite
     EXPECT_THAT(errorLines(), ElementsAre("The reward ad earned......."));
 }
@@ -287,16 +302,21 @@ TEST_F(AdControllerTest, CodesWithoutTheirReceiverLogTheExceptionAndGrantNothing
 
 TEST_F(AdControllerTest, CodesWithTheirReceiverGrantThroughIt) {
     std::vector<int> granted;
-    VorpexAdController::rewardReceivers = {[&] { granted.push_back(5); }, [&] { granted.push_back(7); }};
     const auto id = CarSpecification::FreeReward.add([&] { granted.push_back(4); });
-    for (int option : {4, 5, 7}) {
+    // Codes 5 and 7 pay 1000 and 2000 coins through the menu, whatever their names say.
+    for (auto [option, coins] : {std::pair{4, 0}, {5, 1000}, {7, 2000}}) {
         restartEngine();
         VorpexAdController::Instance.reset();
+        MainMenuScript& menu = coinMenu();
+        GameStats::CoinCount(0);
         earn(option);
         seconds(0.4);
+        EXPECT_EQ(GameStats::CoinCount(), coins) << option;
+        EXPECT_EQ(menu.rewrad_panel_1000->activeSelf(), option == 5);
+        EXPECT_EQ(menu.reward_panel_2000->activeSelf(), option == 7);
     }
     CarSpecification::FreeReward.remove(id);
-    EXPECT_THAT(granted, ElementsAre(4, 5, 7));
+    EXPECT_THAT(granted, ElementsAre(4));
     EXPECT_EQ(errorLines().size(), 3u);  // only the three "earned" lines
 }
 
@@ -361,8 +381,8 @@ TEST_F(AdControllerTest, ReviveWithoutARunControllerLiftsThePauseThenReportsTheM
 TEST_F(AdControllerTest, TestNetworkRunsTheWholeRoundOnTheMainLoop) {
     TestAdNetwork test({true, 1.0, 2.0, TestAdNetworkConfig::Failure::None, true});
     VorpexAdController::setNetwork(&test);
-    int granted = 0;
-    VorpexAdController::rewardReceivers.coins2000 = [&] { ++granted; };
+    coinMenu();
+    GameStats::CoinCount(0);
     VorpexAdController& ads = make();
     seconds(0.6);
     EXPECT_TRUE(log_->contains("Initialization succeeded.............................."));
@@ -385,7 +405,7 @@ TEST_F(AdControllerTest, TestNetworkRunsTheWholeRoundOnTheMainLoop) {
                                    "The interstitial ad closed.", "The reward ad shown.",
                                    "The reward ad impression.", "The reward ad closed.",
                                    "The reward ad earned......."));
-    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(GameStats::CoinCount(), 2000);
     // Nothing new is requested after a show.
     EXPECT_FALSE(test.isRewardedReady());
     EXPECT_FALSE(test.isInterstitialReady());

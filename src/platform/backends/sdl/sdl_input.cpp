@@ -55,6 +55,11 @@ bool SdlInput::handle(const SDL_Event& ev) {
             if (ev.button.button == SDL_BUTTON_LEFT)
                 Input::touchUp(0, {static_cast<float>(ev.button.x), toScreenY(ev.button.y)});
             return true;
+        case SDL_MOUSEWHEEL: {
+            const float steps = static_cast<float>(ev.wheel.y);
+            Input::addMouseScroll(ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -steps : steps);
+            return true;
+        }
         default: return false;
     }
 }

@@ -1,0 +1,10 @@
+#include "game/menus/change_name.h"
+
+namespace rb::game {
+
+void ChangeName::onNameChange() {
+    nameBefore->text = nameAfter->text;
+    if (Text* shown = nameBefore->textComponent.get()) shown->text = nameBefore->text;
+}
+
+}  // namespace rb::game
