@@ -50,4 +50,8 @@ void AutoSlideScrollView::ScrollToSelectedObject(GameObject& selectedObject) {
     content.tweenAnchoredPosition(-end, d).onComplete([target, end, d] { target->tweenAnchoredPosition(end, d); });
 }
 
+void AutoSlideScrollView::listReferences(ReferenceList& refs) const {
+    refs("scrollView", scrollView)("contentTransform", contentTransform)("scrollTransform", scrollTransform);
+}
+
 }  // namespace rb::game

@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
@@ -14,6 +15,7 @@ namespace rb::game {
 
 class AutoSlideScrollView : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<ScrollRect> scrollView;
     Handle<RectTransform> contentTransform;
     Handle<RectTransform> scrollTransform;

@@ -69,4 +69,8 @@ void Car_Rotate_Garage::OnPointerUP() {
     shouldRotateObject = false;
 }
 
+void Car_Rotate_Garage::listReferences(ReferenceList& refs) const {
+    refs("target", target);
+}
+
 }  // namespace rb::game

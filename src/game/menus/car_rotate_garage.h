@@ -3,6 +3,7 @@
 // on the garage's drag area. Turn speeds are in degrees per frame and decay every frame; the
 // rig stays level and circles its target around the vertical axis.
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 
@@ -10,6 +11,7 @@ namespace rb::game {
 
 class Car_Rotate_Garage : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> target;  // the point orbited
     bool autoRotateOn = false;
     bool autoRotateReverse = false;

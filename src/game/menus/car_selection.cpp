@@ -94,4 +94,11 @@ void CarSelection::CloseEnoughcoinCall() { notEnoughCoinsPanel->setActive(false)
 void CarSelection::ShownotEnoughGems() { notEnoughGemsPanel->setActive(true); }
 void CarSelection::CloseEnoughGemsCall() { notEnoughGemsPanel->setActive(false); }
 
+void CarSelection::listReferences(ReferenceList& refs) const {
+    refs("Cars", Cars)("specifications", specifications)("NextButton", NextButton)("PreviousButton", PreviousButton)
+        ("GarageCamera", GarageCamera)("currentCointxt", currentCointxt)("gemstext", gemstext)
+        ("reward_panel", reward_panel)("carObject", carObject)("mainmenupanel", mainmenupanel)
+        ("notEnoughCoinsPanel", notEnoughCoinsPanel)("notEnoughGemsPanel", notEnoughGemsPanel);
+}
+
 }  // namespace rb::game

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/render/camera.h"
@@ -16,6 +17,7 @@ class GameStats;
 
 class CarSelection : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<CarSelection> Instance;  // the first one created
 
     std::vector<Handle<GameObject>> Cars;

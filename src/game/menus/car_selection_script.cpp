@@ -8,4 +8,8 @@ void CarSelectionScript::onEnable() { invoke("ShowCarModel", kShowDelay); }
 
 void CarSelectionScript::ShowCarModel() { carObject->setActive(true); }
 
+void CarSelectionScript::listReferences(ReferenceList& refs) const {
+    refs("carObject", carObject);
+}
+
 }  // namespace rb::game

@@ -134,4 +134,10 @@ void CarSpecification::purchaseSound() {
     if (SoundsManager* sm = soundmanger.get()) sm->audioSource->playOneShot(sm->carPurchaseSound);
 }
 
+void CarSpecification::listReferences(ReferenceList& refs) const {
+    refs("speedbar", speedbar)("handlingbar", handlingbar)("brakebar", brakebar)("accelratebar", accelratebar)
+        ("currentCointxt", currentCointxt)("showtotalcoin", showtotalcoin)("playBtnActive", playBtnActive)
+        ("coinbtnActive", coinbtnActive)("rewardVideoBtn", rewardVideoBtn)("headlights", headlights);
+}
+
 }  // namespace rb::game

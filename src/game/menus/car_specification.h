@@ -3,6 +3,7 @@
 // buttons to buy the car, to count a rewarded video towards it, or to take it into play. Each
 // enabled card listens to `FreeReward`, which the ad controller raises for an earned car video.
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
@@ -15,6 +16,7 @@ class SoundsManager;
 
 class CarSpecification : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     // Earned car videos, one count for all cars; the ad controller adds to it.
     static inline int car_count = 0;
     static inline Listeners<> FreeReward;

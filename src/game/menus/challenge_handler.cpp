@@ -37,4 +37,10 @@ void ChallengeHandler::DelayCheck() {
     }
 }
 
+void ChallengeHandler::listReferences(ReferenceList& refs) const {
+    refs("challengeSelection", challengeSelection)("heading_text", heading_text)("course_text", course_text)
+        ("progress_filler", progress_filler)("level_1_starts", level_1_starts)("level_2_starts", level_2_starts)
+        ("level_3_starts", level_3_starts);
+}
+
 }  // namespace rb::game

@@ -1,6 +1,7 @@
 #pragma once
 // The progress panel of the three challenge courses: how many are done, a bar and a star each.
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
@@ -12,6 +13,7 @@ struct ChallengeSelection;
 
 class ChallengeHandler : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     ChallengeSelection* challengeSelection = nullptr;
     Handle<Text> heading_text;
     Handle<Text> course_text;

@@ -40,4 +40,9 @@ void ChallengeManager::PlayBtnClick() {
 
 void ChallengeManager::NextScene() { gameObject().engine().loadSceneAsync(kGameplayScene); }
 
+void ChallengeManager::listReferences(ReferenceList& refs) const {
+    refs("challengeSelection", challengeSelection)("loading", loading)("buttons", buttons)
+        ("highlighter", highlighter)("currentCointxt", currentCointxt);
+}
+
 }  // namespace rb::game

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
@@ -14,6 +15,7 @@ struct ChallengeSelection;
 
 class ChallengeManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<ChallengeManager> instance;
 
     ChallengeSelection* challengeSelection = nullptr;

@@ -7,4 +7,8 @@ void ChangeName::onNameChange() {
     if (Text* shown = nameBefore->textComponent.get()) shown->text = nameBefore->text;
 }
 
+void ChangeName::listReferences(ReferenceList& refs) const {
+    refs("nameBefore", nameBefore)("nameAfter", nameAfter);
+}
+
 }  // namespace rb::game

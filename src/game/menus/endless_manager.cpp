@@ -36,4 +36,9 @@ void EndlessManager::PlayBtnClick() {
 
 void EndlessManager::NextScene() { gameObject().engine().loadSceneAsync(kGameplayScene); }
 
+void EndlessManager::listReferences(ReferenceList& refs) const {
+    refs("endlessSelection", endlessSelection)("chapterSelection", chapterSelection)("cars", cars)
+        ("loading", loading)("currentCointxt", currentCointxt);
+}
+
 }  // namespace rb::game

@@ -2,6 +2,7 @@
 // The endless environment list's screen: chooses the chapter of the coming endless run and
 // starts it, keeping the game type the sub-mode screen set.
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
@@ -13,6 +14,7 @@ struct ChapterSelection;
 
 class EndlessManager : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<EndlessManager> instance;
 
     Gameplay_Missons* endlessSelection = nullptr;

@@ -47,4 +47,8 @@ void garageOrbit::onDisable() {
     p.setFloat("distance", tDistance);
 }
 
+void garageOrbit::listReferences(ReferenceList& refs) const {
+    refs("target", target)("touchZoom", touchZoom);
+}
+
 }  // namespace rb::game

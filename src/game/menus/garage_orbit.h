@@ -2,6 +2,7 @@
 // The garage's touch orbit: one finger turns the camera around its parent within pitch limits,
 // two fingers pinch it closer or further. It places the camera relative to its parent.
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 
@@ -11,6 +12,7 @@ class PinchZoom;
 
 class garageOrbit : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> target;  // must be set for the camera to move
     bool enorbit = true;
     Handle<PinchZoom> touchZoom;

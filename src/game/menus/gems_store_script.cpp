@@ -18,4 +18,8 @@ void GemsStoreScript::BackBtnClick() {
     if (CarSelection* garage = CarSelection::Instance.get()) garage->gemstext->text = gems;
 }
 
+void GemsStoreScript::listReferences(ReferenceList& refs) const {
+    refs("totalCoins", totalCoins);
+}
+
 }  // namespace rb::game

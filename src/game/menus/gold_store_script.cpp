@@ -55,4 +55,8 @@ void GoldStoreScript::GiveEarnedReward(const std::string&) {
     BackBtnClick();
 }
 
+void GoldStoreScript::listReferences(ReferenceList& refs) const {
+    refs("totalCoins", totalCoins)("rewardedinter_panel", rewardedinter_panel);
+}
+
 }  // namespace rb::game

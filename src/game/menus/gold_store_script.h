@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/ui/text.h"
@@ -12,6 +13,7 @@ namespace rb::game {
 
 class GoldStoreScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<GoldStoreScript> Instance;
 
     Handle<Text> totalCoins;

@@ -31,4 +31,8 @@ void LevelScrolling::moveToCurrentLevel() {
     gameObject().engine().tweens().localPosition(content, to, kMoveSeconds).target(lvlScrolbar->id());
 }
 
+void LevelScrolling::listReferences(ReferenceList& refs) const {
+    refs("lvlScrolbar", lvlScrolbar);
+}
+
 }  // namespace rb::game

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 
@@ -12,6 +13,7 @@ class GameStats;
 
 class LevelScrolling : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<GameObject> lvlScrolbar;  // the list's moving content
     Handle<GameStats> localgamestats;
 

@@ -588,4 +588,24 @@ void MainMenuScript::AfterRewardfor7() {
     show(reward_panel_2000, true);
 }
 
+void MainMenuScript::listReferences(ReferenceList& refs) const {
+    refs("missionSelection", missionSelection)("challengeSelection", challengeSelection)
+        ("chapterSelection", chapterSelection)("endlessSelection", endlessSelection)
+        ("MainMenuPanel", MainMenuPanel)("CarSelectionPanel", CarSelectionPanel)("ModePanel", ModePanel)
+        ("MissionLevelsPanel", MissionLevelsPanel)("ChallangeLevelsPanel", ChallangeLevelsPanel)
+        ("EndlessTrackPanel", EndlessTrackPanel)("EnvironmentSelectionPanel", EnvironmentSelectionPanel)
+        ("SettingPanel", SettingPanel)("StorePanel", StorePanel)("LoadingPanel", LoadingPanel)
+        ("AdLoadingPanel", AdLoadingPanel)("Loading_Ad_Panel", Loading_Ad_Panel)("ExitPanel", ExitPanel)
+        ("rewrad_panel_1000", rewrad_panel_1000)("reward_panel_2000", reward_panel_2000)
+        ("levelbtn", levelbtn)("lvlimage", lvlimage)("lockimg", lockimg)
+        ("whiteimg", !whiteimg.empty())("yellowimg", !yellowimg.empty())
+        ("Endless_Button", Endless_Button)("Env_Buttons", Env_Buttons)("Challenge_Buttons", Challenge_Buttons)
+        ("filler", filler)("coinsText", coinsText)("storButton", storButton)("StoreIcon", StoreIcon)
+        ("MenuCamera", MenuCamera)("GarageCamera", GarageCamera)
+        ("PlayerCars", PlayerCars)("specifications", specifications)("carspawner", carspawner)
+        ("carObject", carObject)("NextButton", NextButton)("PreviousButton", PreviousButton)
+        ("Music", Music)("SFX", SFX)("Nos", Nos)("Pickups", Pickups)("BGMusic", BGMusic)("SFXSOund", SFXSOund)
+        ("ControlButtons", ControlButtons);
+}
+
 }  // namespace rb::game

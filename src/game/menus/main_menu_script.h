@@ -9,6 +9,7 @@
 #include "game/profile/settings.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/tween/tween.h"
@@ -27,6 +28,7 @@ class GameStats;
 
 class MainMenuScript : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     static inline Handle<MainMenuScript> instance;
     // Set by the result panels before they load the menu; cleared once the menu has acted on it.
     static inline bool isBackfromGameplay = false;

@@ -11,4 +11,8 @@ void PlayButtonAnimation::start() {
         g->tweenAlpha(0.f, kFade).loops(-1).delay(kDelay).ease(Ease::Linear);
 }
 
+void PlayButtonAnimation::listReferences(ReferenceList& refs) const {
+    refs("firstArrow", firstArrow);
+}
+
 }  // namespace rb::game

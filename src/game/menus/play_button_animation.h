@@ -3,6 +3,7 @@
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/object.h"
 #include "platform/ui/rect_transform.h"
 
@@ -10,6 +11,7 @@ namespace rb::game {
 
 class PlayButtonAnimation : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<RectTransform> firstArrow;  // with an image on its object
     glm::vec2 endPos{0.f};
 

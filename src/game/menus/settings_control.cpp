@@ -94,4 +94,9 @@ void SettingsControl::SaveSettings() {
 
 void SettingsControl::ResetButton() { settings::reset(*SFX, *Music, *Nos, *Pickups, *BGMusic, *SFXSOund); }
 
+void SettingsControl::listReferences(ReferenceList& refs) const {
+    refs("Music", Music)("SFX", SFX)("Nos", Nos)("Pickups", Pickups)("BGMusic", BGMusic)("SFXSOund", SFXSOund)
+        ("ControlButtons", ControlButtons);
+}
+
 }  // namespace rb::game

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/references.h"
 #include "platform/core/object.h"
 #include "platform/ui/image.h"
 #include "platform/ui/slider.h"
@@ -33,6 +34,7 @@ void reset(Slider& sfx, Slider& music, Slider& nos, Slider& pickups, AudioSource
 
 class SettingsControl : public Component {
 public:
+    void listReferences(ReferenceList& refs) const override;
     Handle<Slider> Music;
     Handle<Slider> SFX;
     Handle<Slider> Nos;

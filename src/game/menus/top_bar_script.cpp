@@ -10,4 +10,8 @@ void TopBarScript::awake() { instance = this; }
 
 void TopBarScript::onEnable() { currentCointxt->text = std::to_string(GameStats::CoinCount()); }
 
+void TopBarScript::listReferences(ReferenceList& refs) const {
+    refs("currentCointxt", currentCointxt)("currentgemstxt", currentgemstxt);
+}
+
 }  // namespace rb::game

@@ -37,14 +37,14 @@ struct Menu {
     // The showroom.
     GameObject* menuCars = nullptr;      // the home view's car display
     GameObject* garageCars = nullptr;    // the turntable's car root
-    std::vector<GameObject*> garageCarList;
-    std::vector<GameObject*> headlights;  // one per garage car
+    std::vector<GameObject*> garageCarList{};
+    std::vector<GameObject*> headlights{};  // one per garage car
     Camera* garageCamera = nullptr;
     game::Car_Rotate_Garage* garageRig = nullptr;
     // Made by the screens: the garage's way to the gem store, wired once the store exists.
     Button* getGems = nullptr;
     // Buttons that open the coin store, which shows the balance as it opens.
-    std::vector<Button*> storeOpeners;
+    std::vector<Button*> storeOpeners{};
     // The mode panel's mission button, which also scrolls the mission list once it exists.
     Button* careerModeButton = nullptr;
     // The screens whose loading overlay is the loading panel, built last.

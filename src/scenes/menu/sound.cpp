@@ -1,3 +1,6 @@
+#include <memory>
+#include <utility>
+
 #include "art/art.h"
 #include "game/audio/sounds_manager.h"
 #include "game/menus/main_menu_script.h"
@@ -8,22 +11,36 @@ namespace rb::scenes {
 
 using namespace rb::game;
 
-// The menu tune and the effects source the settings turn up and down; the same sources carry
-// the garage's purchase sound.
+// The menu's sound controller: the tune at the stored music level and the effects source the
+// settings turn up and down, which also carries the garage's purchase sound. It has every source
+// and clip a sound controller has, so the run's effects sound the same here.
 void buildMenuSound(Menu& m) {
     GameObject& o = m.s.createObject("SoundsManager");
     auto& sm = o.addComponent<SoundsManager>();
-    auto& music = m.s.createObject("BGMusic", &o.transform()).addComponent<AudioSource>();
+    auto source = [&](const char* name) -> AudioSource& {
+        auto& a = m.s.createObject(name, &o.transform()).addComponent<AudioSource>();
+        a.playOnAwake = false;
+        return a;
+    };
+    AudioSource& music = source("BGMusic");
     music.setClip(art::clip("menu_music"));
     music.setLoop(true);
     music.playOnAwake = true;
-    auto& effects = m.s.createObject("SFXSOund", &o.transform()).addComponent<AudioSource>();
-    effects.playOnAwake = false;
+    AudioSource& effects = source("SFXSOund");
     sm.bgSource = &music;
     sm.audioSource = &effects;
-    sm.BtnSound = art::clip("BtnSound");
-    sm.Purchase = art::clip("Purchase");
-    sm.carPurchaseSound = art::clip("carPurchaseSound");
+    sm.EngineSource = &source("EngineSource");
+    sm.boosterSource = &source("boosterSource");
+    sm.pickUpSource = &source("pickUpSource");
+    const std::pair<std::shared_ptr<AudioClip>*, const char*> clips[] = {
+        {&sm.InClip, "InClip"}, {&sm.OutClip, "OutClip"}, {&sm.BtnSound, "BtnSound"}, {&sm.TickSound, "TickSound"},
+        {&sm.Right, "Right"}, {&sm.Left, "Left"}, {&sm.Purchase, "Purchase"}, {&sm.Sensitivity, "Sensitivity"},
+        {&sm.crashSound, "crashSound"}, {&sm.PassCarSound, "PassCarSound"}, {&sm.prefectSound, "prefectSound"},
+        {&sm.BrakeSound, "BrakeSound"}, {&sm.resumesound, "resumesound"}, {&sm.carPurchaseSound, "carPurchaseSound"},
+        {&sm.startGamesound, "startGamesound"}, {&sm.BoosterpickupSound, "BoosterpickupSound"},
+        {&sm.CoinPickUpSound, "CoinPickUpSound"},
+    };
+    for (auto [field, name] : clips) *field = art::clip(name);
     m.menu.BGMusic = &music;
     m.menu.SFXSOund = &effects;
     m.sound = &sm;

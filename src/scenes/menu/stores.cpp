@@ -61,6 +61,7 @@ void buildStores(Menu& m) {
     offer(m, S, "RewardedAd300Coins", "+2000 COINS", 330.f, [g] { g->RewardedAd300Coins(); });
     // A quick offer that pops up below the others a moment after the store opens.
     GameObject& quick = ui.element("rewardedinter_panel", S, {{0.5f, 0.f}, {1100.f, 130.f}, {0.f, 110.f}}, false);
+    store.rewardedinter_panel = &quick;
     auto& qi = quick.addComponent<Image>();
     qi.sprite = art::sprite("card");
     qi.color = {0.2f, 0.16f, 0.05f, 0.95f};
