@@ -24,7 +24,8 @@ std::string profileWith(const ScratchDir& dir, float music, float effects) {
     const std::string P = dir / "profile.sqlite3";
     Result r = roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir);
     EXPECT_EQ(r.exitCode, 0) << r.err;
-    std::string sql;
+    // A profile whose menu has started once: its first start would set the music to 0.65.
+    std::string sql = "insert or replace into prefs(key, kind, value) values('Fist_Time', 'int', 1);";
     for (auto [key, value] : {std::pair{"Music", music}, {"Sound", effects}, {"Nos", effects}, {"pickups", effects}})
         sql += "insert or replace into prefs(key, kind, value) values('" + std::string(key) + "', 'float', " +
                std::to_string(value) + ");";

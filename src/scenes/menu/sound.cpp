@@ -5,6 +5,7 @@
 #include "game/audio/sounds_manager.h"
 #include "game/menus/main_menu_script.h"
 #include "platform/audio/audio_source.h"
+#include "platform/store/prefs.h"
 #include "scenes/menu/menu_parts.h"
 
 namespace rb::scenes {
@@ -26,6 +27,8 @@ void buildMenuSound(Menu& m) {
     music.setClip(art::clip("menu_music"));
     music.setLoop(true);
     music.playOnAwake = true;
+    // The tune starts at the stored level; the sound controller applies it again at its start.
+    music.setVolume(Prefs::current().getFloat("Music", 0.65f));
     AudioSource& effects = source("SFXSOund");
     sm.bgSource = &music;
     sm.audioSource = &effects;
