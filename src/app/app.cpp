@@ -108,8 +108,10 @@ int run(int argc, char** argv) {
     std::string autoplayText, botText = "careful";
     cli.add_option("--autoplay", autoplayText,
                    "Reach a run and drive it with the bot: mission:N, challenge:N, endless-oneway, endless-twoway, free");
-    cli.add_option("--bot", botText, "How the bot drives: careful (default) or reckless")
-        ->check(CLI::IsMember({"careful", "reckless"}));
+    cli.add_option("--bot", botText,
+                   "How the bot drives: careful (default), reckless, or none (it only starts the run; --script or "
+                   "the player drives)")
+        ->check(CLI::IsMember({"careful", "reckless", "none"}));
     int width = 1280, height = 720;
     bool fullscreen = false;
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
@@ -254,7 +256,10 @@ int run(int argc, char** argv) {
         Platform platform(std::move(po));
         Engine& engine = platform.engine();
         std::optional<Autoplay> autoplay;
-        if (plan) autoplay.emplace(engine, r.data, *plan, botText == "reckless" ? BotStyle::Reckless : BotStyle::Careful);
+        if (plan) autoplay.emplace(engine, r.data, *plan,
+                                   botText == "reckless" ? BotStyle::Reckless
+                                   : botText == "none"   ? BotStyle::None
+                                                         : BotStyle::Careful);
         engine.setBuildList(scenes::buildList(r.data));
         engine.addHook(FramePhase::PlatformEvents, [&] {
             Input::beginFrame();

@@ -85,7 +85,9 @@ void Autoplay::drive() {
             }
             break;
         }
-        case Stage::Driving: steer(); break;
+        case Stage::Driving:
+            if (style_ != BotStyle::None) steer();
+            break;
         case Stage::Result: onResultPanel(); break;
         case Stage::Done: break;
     }
@@ -250,6 +252,7 @@ void Autoplay::observe() {
     seen_ = {gm->distance, gm->NearToMiss, gm->playerhealthcount, gm->hitAward, gm->levelReward};
     if (MyPlayer* p = MyPlayer::Instance.get()) {
         maxSpeed_ = std::max(maxSpeed_, p->speed);
+        logLane(*p);
         if (p->isHitWithAI && !wasHit_) ++hits_;  // each hit starts a slowdown
         wasHit_ = p->isHitWithAI;
     }
@@ -268,6 +271,19 @@ void Autoplay::observe() {
         resultSince_ = Time::unscaledTimePrecise();
         runEnd_ = Time::timePrecise();
     }
+}
+
+// The lane the car is nearest to, each time it changes: where a driver has steered.
+void Autoplay::logLane(const MyPlayer& p) {
+    const auto& lanes = data_.tuning.pools.lanes;
+    if (!p.playerBody || lanes.empty()) return;
+    const float x = p.playerBody->transform().localPosition().x;
+    int nearest = 0;
+    for (std::size_t i = 1; i < lanes.size(); ++i)
+        if (std::abs(lanes[i] - x) < std::abs(lanes[static_cast<std::size_t>(nearest)] - x)) nearest = static_cast<int>(i);
+    if (nearest == lane_) return;
+    lane_ = nearest;
+    Log::info("Autoplay: lane " + std::to_string(nearest));
 }
 
 std::string Autoplay::summary(long long frames) const {

@@ -12,6 +12,7 @@
 
 namespace rb::game {
 class Kesh_TrafficPooling;
+class MyPlayer;
 }
 
 namespace rb::app {
@@ -44,12 +45,14 @@ private:
     void press(const std::string& button);
     void steer();
     void onResultPanel();
+    void logLane(const game::MyPlayer& p);
 
     Engine& engine_;
     game::GameData& data_;
     AutoplayPlan plan_;
     BotStyle style_;
     Stage stage_ = Stage::WaitForMenu;
+    int lane_ = -1;
     std::optional<glm::vec2> release_;
     BotView view_;  // kept between frames so that looking at the road allocates nothing
     Handle<game::Kesh_TrafficPooling> trafficPool_;

@@ -5,7 +5,8 @@
 
 namespace rb::app {
 
-enum class BotStyle { Careful, Reckless };
+// None reaches the run and starts it, then leaves the driving to a script or the player's hands.
+enum class BotStyle { Careful, Reckless, None };
 
 struct BotObstacle {
     float x = 0;   // world x of the traffic car

@@ -62,8 +62,10 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         if (!(a.t >= 0)) fail(file, line, "\"t\" must be 0 or more");
 
         int actions = 0;
-        for (const char* k : {"click", "key", "touch", "tilt", "quit"}) actions += obj.contains(k) ? 1 : 0;
-        if (actions != 1) fail(file, line, "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"quit\"");
+        for (const char* k : {"click", "key", "touch", "tilt", "pad", "focus", "quit"}) actions += obj.contains(k) ? 1 : 0;
+        if (actions != 1)
+            fail(file, line,
+                 "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"pad\", \"focus\", \"quit\"");
 
         if (obj.contains("click")) {
             const auto& b = obj["click"];
@@ -86,6 +88,23 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
             a.kind = ScriptAction::Kind::Touch;
             a.point = {pt[0].get<float>(), pt[1].get<float>()};
             a.down = readDown(obj, file, line);
+            if (obj.contains("finger")) {
+                const auto& f = obj["finger"];
+                if (!f.is_number_integer() || f.get<int>() < 0 || f.get<int>() > 9)
+                    fail(file, line, "\"finger\" must be a whole number from 0 to 9");
+                a.finger = f.get<int>();
+            }
+        } else if (obj.contains("pad")) {
+            if (!obj["pad"].is_string()) fail(file, line, "\"pad\" must be a gamepad button name");
+            auto b = padButtonFromName(obj["pad"].get<std::string>());
+            if (!b) fail(file, line, "unknown gamepad button \"" + obj["pad"].get<std::string>() + "\"");
+            a.kind = ScriptAction::Kind::Pad;
+            a.pad = *b;
+            a.down = readDown(obj, file, line);
+        } else if (obj.contains("focus")) {
+            if (!obj["focus"].is_boolean()) fail(file, line, "\"focus\" must be true or false");
+            a.kind = ScriptAction::Kind::Focus;
+            a.down = obj["focus"].get<bool>();
         } else if (obj.contains("tilt")) {
             const double tilt = isNumber(obj["tilt"]) ? obj["tilt"].get<double>() : 2.0;
             if (!(tilt >= -1.0 && tilt <= 1.0)) fail(file, line, "\"tilt\" must be a number from -1 to 1");
@@ -130,10 +149,12 @@ ScriptStatus ScriptPlayer::apply(double realTime) {
             case ScriptAction::Kind::Key: Input::setKey(a.key, a.down); break;
             case ScriptAction::Kind::Touch:
                 if (a.down)
-                    Input::touchDown(0, a.point);
+                    Input::touchDown(a.finger, a.point);
                 else
-                    Input::touchUp(0, a.point);
+                    Input::touchUp(a.finger, a.point);
                 break;
+            case ScriptAction::Kind::Pad: Input::setPadButton(a.pad, a.down); break;
+            case ScriptAction::Kind::Focus: Input::setFocus(a.down); break;
             case ScriptAction::Kind::Tilt: Input::setAccelerationX(a.tilt); break;
             case ScriptAction::Kind::Click:
                 if ((error_ = click(a))) {

@@ -1,6 +1,10 @@
 #pragma once
 // Plays a file of timed input actions into the input layer, as a player's hands would: one JSON
-// object per line, `t` in seconds of real frame time.
+// object per line, `t` in seconds of real frame time. Besides clicks: keys
+// ({"key":"Left","down":true}), touches, with a finger number for several at once
+// ({"touch":[x,y],"down":true,"finger":1}; finger 0 when left out), the tilt ({"tilt":0.4}),
+// gamepad buttons ({"pad":"Start","down":true}), the window's focus ({"focus":false}) and
+// quitting ({"quit":true}).
 //
 // A click ({"t":1.5,"click":"PlayBtnClick"}) names a button: the active Button whose object has
 // that name, or a path of names ending in it ("Panel/PlayBtnClick": the parent is "Panel") where
@@ -19,13 +23,15 @@
 namespace rb::app {
 
 struct ScriptAction {
-    enum class Kind { Key, Touch, Tilt, Quit, Click };
+    enum class Kind { Key, Touch, Tilt, Quit, Click, Pad, Focus };
     double t = 0;
     Kind kind = Kind::Quit;
     Key key = Key::Left;
     bool down = true;
     glm::vec2 point{0.f};
     float tilt = 0.f;
+    int finger = 0;  // Touch
+    PadButton pad = PadButton::A;
     std::string button;  // Click: a name or a path "Parent/Name"
     int line = 0;
 };

@@ -1,7 +1,11 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
+#include <string>
+
+#include "platform/audio/audio_listener.h"
 
 namespace rb {
 namespace {
@@ -9,14 +13,37 @@ namespace {
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 constexpr const char* kKeyNames[kKeys] = {"Left", "Right", "Up", "Down", "Escape", "Space",
                                           "Return", "A", "D", "W", "S"};
+constexpr std::size_t kPad = static_cast<std::size_t>(PadButton::Count);
+constexpr const char* kPadNames[kPad] = {"A",        "B",       "X",        "Y",        "Back",    "Start",
+                                         "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+constexpr float kAxisPerPixel = 0.1f;
+constexpr float kAxisPerNotch = 0.1f;
+
+template <std::size_t N>
+struct Buttons {
+    std::array<bool, N> held{};
+    std::array<bool, N> down{};
+    std::array<bool, N> up{};
+    void set(std::size_t i, bool isDown) {
+        if (held[i] == isDown) return;
+        held[i] = isDown;
+        (isDown ? down : up)[i] = true;
+    }
+    void clearEdges() {
+        down.fill(false);
+        up.fill(false);
+    }
+};
 
 struct State {
-    std::array<bool, kKeys> held{};
-    std::array<bool, kKeys> down{};
-    std::array<bool, kKeys> up{};
+    Buttons<kKeys> keys;
+    Buttons<kPad> pad;
+    int gamepads = 0;
     float accelX = 0.f;
-    float scroll = 0.f;
     std::vector<Touch> touches;
+    glm::vec2 pointer{0.f};
+    float scroll = 0.f;
+    bool focus = true;
 };
 
 State& state() {
@@ -25,6 +52,7 @@ State& state() {
 }
 
 std::size_t idx(Key k) { return static_cast<std::size_t>(k); }
+std::size_t idx(PadButton b) { return static_cast<std::size_t>(b); }
 
 Touch* findTouch(int fingerId) {
     for (auto& t : state().touches)
@@ -43,9 +71,17 @@ std::optional<Key> keyFromName(std::string_view name) {
 
 const char* keyName(Key k) { return kKeyNames[idx(k)]; }
 
-bool Input::getKey(Key k) { return state().held[idx(k)]; }
-bool Input::getKeyDown(Key k) { return state().down[idx(k)]; }
-bool Input::getKeyUp(Key k) { return state().up[idx(k)]; }
+std::optional<PadButton> padButtonFromName(std::string_view name) {
+    for (std::size_t i = 0; i < kPad; ++i)
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
+const char* padButtonName(PadButton b) { return kPadNames[idx(b)]; }
+
+bool Input::getKey(Key k) { return state().keys.held[idx(k)]; }
+bool Input::getKeyDown(Key k) { return state().keys.down[idx(k)]; }
+bool Input::getKeyUp(Key k) { return state().keys.up[idx(k)]; }
 float Input::accelerationX() { return state().accelX; }
 
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }
@@ -55,36 +91,45 @@ const Touch& Input::getTouch(int i) {
     return t[static_cast<std::size_t>(i)];
 }
 const std::vector<Touch>& Input::touches() { return state().touches; }
-float Input::mouseScrollDelta() { return state().scroll; }
-void Input::addMouseScroll(float steps) { state().scroll += steps; }
+
+float Input::getAxis(std::string_view name) {
+    const State& s = state();
+    if (name == "Mouse X") return s.pointer.x * kAxisPerPixel;
+    if (name == "Mouse Y") return s.pointer.y * kAxisPerPixel;
+    if (name == "Mouse ScrollWheel") return s.scroll * kAxisPerNotch;
+    throw std::invalid_argument("Input Axis " + std::string(name) + " is not setup.");
+}
+
+int Input::gamepadCount() { return state().gamepads; }
+bool Input::getPadButton(PadButton b) { return state().pad.held[idx(b)]; }
+bool Input::getPadButtonDown(PadButton b) { return state().pad.down[idx(b)]; }
+bool Input::getPadButtonUp(PadButton b) { return state().pad.up[idx(b)]; }
+
+bool Input::hasFocus() { return state().focus; }
 
 void Input::beginFrame() {
     auto& s = state();
-    s.down.fill(false);
-    s.up.fill(false);
+    s.keys.clearEdges();
+    s.pad.clearEdges();
+    s.pointer = {0.f, 0.f};
     s.scroll = 0.f;
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended; });
     for (auto& t : s.touches) {
+        t.deltaPosition = {0.f, 0.f};
         if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Moved) t.phase = TouchPhase::Stationary;
-        t.deltaPosition = glm::vec2(0.f);
     }
 }
 
-void Input::setKey(Key k, bool isDown) {
-    auto& s = state();
-    if (s.held[idx(k)] == isDown) return;
-    s.held[idx(k)] = isDown;
-    (isDown ? s.down : s.up)[idx(k)] = true;
-}
+void Input::setKey(Key k, bool isDown) { state().keys.set(idx(k), isDown); }
 
-void Input::setAccelerationX(float x) { state().accelX = std::clamp(x, -1.f, 1.f); }
+void Input::setAccelerationX(float x) { state().accelX = std::isnan(x) ? 0.f : std::clamp(x, -1.f, 1.f); }
 
 void Input::touchDown(int fingerId, glm::vec2 pos) {
     if (Touch* t = findTouch(fingerId)) {
         t->position = pos;
         return;
     }
-    state().touches.push_back({fingerId, pos, TouchPhase::Began});
+    state().touches.push_back({fingerId, pos, TouchPhase::Began, {0.f, 0.f}});
 }
 
 void Input::touchMove(int fingerId, glm::vec2 pos) {
@@ -101,6 +146,18 @@ void Input::touchUp(int fingerId, glm::vec2 pos) {
         t->position = pos;
         t->phase = TouchPhase::Ended;
     }
+}
+
+void Input::addPointerMovement(glm::vec2 pixels) { state().pointer += pixels; }
+void Input::addMouseScroll(float steps) { state().scroll += steps; }
+float Input::mouseScrollDelta() { return state().scroll; }
+void Input::setGamepadCount(int n) { state().gamepads = std::max(0, n); }
+void Input::setPadButton(PadButton b, bool isDown) { state().pad.set(idx(b), isDown); }
+
+void Input::setFocus(bool focused) {
+    if (state().focus == focused) return;
+    state().focus = focused;
+    AudioListener::setPause(!focused);
 }
 
 void Input::reset() { state() = State{}; }

@@ -8,6 +8,9 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/graphic.h"
+#include "platform/ui/pad_press.h"
+#include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 
 namespace rb {
 namespace {
@@ -138,9 +141,109 @@ void EventSystem::release(Pointer& p, glm::vec2 pos, bool cancelled) {
     if (p.dragging) queue(Kind::EndDrag, p.drag, p, pos, {});
 }
 
+GameObject* EventSystem::padSelection() const {
+    GameObject* p = padSelected_.get();
+    return p && p == selected_.get() ? p : nullptr;
+}
+
+std::optional<Rect> EventSystem::reachableRect(GameObject& obj) {
+    std::optional<Rect> rect;
+    for (const UiElement& e : elements_)
+        if (e.object == &obj) rect = e.visibleRect();
+    if (!rect || rect->empty()) return std::nullopt;
+    // Something drawn over its middle (a panel) takes a finger's press instead.
+    PointerHandler* h = handlerAt(rect->center());
+    if (!h || &h->gameObject() != &obj) return std::nullopt;
+    return rect;
+}
+
+bool EventSystem::pressBound(PadButton b) {
+    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+        const PadPress* bind = it->object->getComponent<PadPress>();
+        if (!bind || !bind->isActiveAndEnabled() || bind->button != b) continue;
+        const Rect r = it->visibleRect();
+        if (r.empty()) continue;
+        const glm::vec2 at = r.center();
+        Input::touchDown(padFingerBase + static_cast<int>(b), at);
+        padPresses_[static_cast<std::size_t>(b)] = at;
+        return true;
+    }
+    return false;
+}
+
+void EventSystem::navigate(glm::vec2 dir) {
+    struct Candidate {
+        GameObject* object;
+        glm::vec2 centre;
+    };
+    std::vector<GameObject*> maybe;
+    for (const UiElement& e : elements_)
+        if (auto* sel = e.object->getComponent<Selectable>();
+            sel && sel->isActiveAndEnabled() && sel->interactable && sel->navigable)
+            maybe.push_back(e.object);
+    std::vector<Candidate> reachable;
+    for (GameObject* obj : maybe)
+        if (auto r = reachableRect(*obj)) reachable.push_back({obj, r->center()});
+    if (reachable.empty()) return;
+
+    GameObject* from = selected_.get();
+    const auto current = std::find_if(reachable.begin(), reachable.end(), [&](const Candidate& c) { return c.object == from; });
+    const Candidate* best = nullptr;
+    float bestScore = 0.f;
+    if (current == reachable.end()) {
+        // Nothing of these selected yet: start in the middle of the screen.
+        const glm::vec2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
+        for (const Candidate& c : reachable)
+            if (const float d = glm::length(c.centre - mid); !best || d < bestScore) best = &c, bestScore = d;
+    } else {
+        for (const Candidate& c : reachable) {
+            const glm::vec2 d = c.centre - current->centre;
+            const float along = d.x * dir.x + d.y * dir.y;
+            if (along <= 1.f) continue;
+            const float across = std::abs(d.x * dir.y - d.y * dir.x);
+            if (const float score = along + 2.f * across; !best || score < bestScore) best = &c, bestScore = score;
+        }
+    }
+    if (!best) return;
+    setSelected(best->object);
+    padSelected_ = best->object;
+}
+
+void EventSystem::routeGamepad() {
+    for (std::size_t i = 0; i < padPresses_.size(); ++i)
+        if (padPresses_[i] && !Input::getPadButton(static_cast<PadButton>(i))) {
+            Input::touchUp(padFingerBase + static_cast<int>(i), *padPresses_[i]);
+            padPresses_[i].reset();
+        }
+    bool any = false;
+    for (std::size_t i = 0; i < padPresses_.size(); ++i) any = any || Input::getPadButtonDown(static_cast<PadButton>(i));
+    if (!any) return;
+    collectUiElements(gameObject().engine(), elements_);
+    for (std::size_t i = 0; i < padPresses_.size(); ++i) {
+        const auto b = static_cast<PadButton>(i);
+        if (!Input::getPadButtonDown(b) || padPresses_[i] || pressBound(b)) continue;
+        switch (b) {
+            case PadButton::DpadUp: navigate({0.f, 1.f}); break;
+            case PadButton::DpadDown: navigate({0.f, -1.f}); break;
+            case PadButton::DpadLeft: navigate({-1.f, 0.f}); break;
+            case PadButton::DpadRight: navigate({1.f, 0.f}); break;
+            case PadButton::A:
+                if (GameObject* sel = padSelection())
+                    if (auto r = reachableRect(*sel)) {
+                        Input::touchDown(padFingerBase + static_cast<int>(b), r->center());
+                        padPresses_[i] = r->center();
+                    }
+                break;
+            default: break;
+        }
+        collectUiElements(gameObject().engine(), elements_);  // the hit tests above reused the list
+    }
+}
+
 void EventSystem::catchUp() {
     if (!isActiveAndEnabled() || processedFrame_ == Time::frameCount()) return;
     processedFrame_ = Time::frameCount();
+    routeGamepad();
     for (auto& p : pointers_) p.seen = false;
     for (const Touch& t : Input::touches()) {
         Pointer* p = findPointer(t.fingerId);

@@ -9,13 +9,22 @@
 //
 // A press also sets the selected element: the handler's object when it is selectable, otherwise
 // nothing. Builders put one EventSystem in each scene; the last one enabled is `current()`.
+//
+// Gamepads: a button bound to a control by a PadPress holds a press on that control. Otherwise
+// the d-pad moves the selection between the navigable, interactable selectables a finger could
+// reach (the nearest one that way; the first press picks the one nearest the middle of the
+// screen), and A presses the selected one, through the hit test as a finger would.
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include <glm/vec2.hpp>
 
 #include "platform/core/component.h"
 #include "platform/core/object.h"
+#include "platform/input/input.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/pointer_handler.h"
 #include "platform/ui/ui_layout.h"
 
@@ -44,6 +53,10 @@ public:
     PointerHandler* handlerAt(glm::vec2 screenPoint);
     // Presses in progress.
     int pointerCount() const;
+    // The element the gamepad selected, while it is the selected element; null otherwise.
+    GameObject* padSelection() const;
+    // Finger ids of the presses a gamepad holds: this plus the PadButton.
+    static constexpr int padFingerBase = 1000;
 
     void onEnable() override;
     void onDisable() override;
@@ -69,6 +82,10 @@ private:
     };
 
     void catchUp();
+    void routeGamepad();
+    bool pressBound(PadButton b);
+    void navigate(glm::vec2 direction);
+    std::optional<Rect> reachableRect(GameObject& obj);
     Pointer* findPointer(int fingerId);
     Pointer& press(int fingerId, glm::vec2 pos);
     void move(Pointer& p, glm::vec2 pos);
@@ -81,6 +98,8 @@ private:
     std::vector<Pending> pending_;
     std::vector<UiElement> elements_;  // reused between hit tests
     Handle<GameObject> selected_;
+    Handle<GameObject> padSelected_;
+    std::array<std::optional<glm::vec2>, static_cast<std::size_t>(PadButton::Count)> padPresses_{};
     std::int64_t processedFrame_ = -1;
 };
 

@@ -1,12 +1,31 @@
 #include "platform/ui/selectable.h"
 
 #include "platform/core/game_object.h"
+#include "platform/ui/event_system.h"
 
 namespace rb {
 
 glm::vec4 Selectable::currentTint() const {
     if (!interactable) return disabledColor;
-    return pressed_ ? pressedColor : normalColor;
+    if (pressed_) return pressedColor;
+    return isPadSelected() ? selectedColor : normalColor;
+}
+
+bool Selectable::isPadSelected() const {
+    EventSystem* es = EventSystem::current();
+    return es && es->padSelection() == &gameObject();
+}
+
+void Selectable::showPadSelection(bool on) {
+    if (on == grown_) return;
+    grown_ = on;
+    Transform& t = transform();
+    if (on) {
+        restScale_ = t.localScale();
+        t.setLocalScale(restScale_ * selectedScale);
+    } else {
+        t.setLocalScale(restScale_);
+    }
 }
 
 Graphic* Selectable::graphic() const {
@@ -15,11 +34,13 @@ Graphic* Selectable::graphic() const {
 }
 
 void Selectable::lateUpdate() {
+    showPadSelection(isPadSelected());
     if (Graphic* g = graphic()) g->tint_ = currentTint();
 }
 
 void Selectable::onDisable() {
     pressed_ = false;
+    showPadSelection(false);
     if (Graphic* g = graphic()) g->tint_ = glm::vec4(1.f);
 }
 

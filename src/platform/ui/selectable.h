@@ -3,6 +3,7 @@
 // graphic (normal, pressed while held, disabled while not interactable). The tint is applied in
 // the late frame step, before drawing; subclasses that override lateUpdate or onDisable call
 // these ones.
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/object.h"
@@ -14,12 +15,20 @@ namespace rb {
 class Selectable : public PointerHandler {
 public:
     bool interactable = true;
+    // The gamepad's d-pad can move the selection here (controls the pad works directly, like
+    // the driving buttons, leave it off).
+    bool navigable = true;
     Handle<Graphic> targetGraphic;  // unset: the Graphic on this object
     glm::vec4 normalColor{1.f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+    // The look of the element the gamepad has selected: yellow and a fifth larger.
+    glm::vec4 selectedColor{1.f, 0.92156863f, 0.015686275f, 1.f};
+    float selectedScale = 1.2f;
 
     bool isPressed() const { return pressed_ && interactable; }
+    // The EventSystem's gamepad selection is here.
+    bool isPadSelected() const;
     glm::vec4 currentTint() const;
     Graphic* graphic() const;
 
@@ -29,7 +38,11 @@ public:
     void onDisable() override;
 
 private:
+    void showPadSelection(bool on);
+
     bool pressed_ = false;
+    bool grown_ = false;
+    glm::vec3 restScale_{1.f};
 };
 
 }  // namespace rb

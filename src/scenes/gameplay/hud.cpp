@@ -3,12 +3,22 @@
 #include "art/art.h"
 #include "game/road/side_cut_score_script.h"
 #include "game/run/game_manager.h"
+#include "game/run/pause_on_focus_loss.h"
 #include "game/vehicle/my_player.h"
+#include "platform/ui/pad_press.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace rb::scenes {
 
 using namespace rb::game;
+
+namespace {
+// The pad works these itself; its d-pad steers while they are on screen.
+void padButton(Button& b, PadButton pad) {
+    b.navigable = false;
+    b.gameObject().addComponent<PadPress>().button = pad;
+}
+}  // namespace
 
 // Each scheme's driving controls sit right under a "Controller Buttons" object of their panel
 // (touches on them make no click); the head-up display, the hit flash and the finish banner lie
@@ -53,6 +63,7 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
         Button& nitro = ui.button("BoosterBtn", *btns, {{1.f, 0.f}, {180.f, 180.f}, {-170.f, 430.f}}, "NOS",
                                   [g] { g->BoosterCallBack(); });
         nitro.interactable = false;
+        padButton(nitro, PadButton::X);
         Image& fillImg = ui.image("BoosterFill", nitro.gameObject().transform(), {{0.5f, 0.5f}, {180.f, 180.f}, {0.f, 0.f}},
                                   "ring", {0.3f, 0.7f, 1.f, 1.f});
         fillImg.filled = true;
@@ -61,10 +72,13 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
         gm.fillbtn.push_back(&nitro);
         gm.boosterfillimage.push_back(&fillImg);
     }
-    ui.button("PasueBtnClick", allBtns.transform(), {{0.f, 1.f}, {150.f, 150.f}, {110.f, -110.f}}, "II",
-              [g] { g->PasueBtnClick(); });
-    ui.button("ChangeCamera", allBtns.transform(), {{1.f, 1.f}, {150.f, 150.f}, {-110.f, -110.f}}, "CAM",
-              [g] { g->ChangeCamera(); });
+    Button& pause = ui.button("PasueBtnClick", allBtns.transform(), {{0.f, 1.f}, {150.f, 150.f}, {110.f, -110.f}}, "II",
+                              [g] { g->PasueBtnClick(); });
+    padButton(pause, PadButton::Start);
+    allBtns.addComponent<PauseOnFocusLoss>().pauseButton = &pause;
+    padButton(ui.button("ChangeCamera", allBtns.transform(), {{1.f, 1.f}, {150.f, 150.f}, {-110.f, -110.f}}, "CAM",
+                        [g] { g->ChangeCamera(); }),
+              PadButton::Y);
 
     GameObject& hud = ui.fill("Hud", C);
     gm.PlayerSpeedtxt = &ui.text("PlayerSpeedtxt", hud.transform(), {{0.5f, 0.f}, {300.f, 90.f}, {0.f, 90.f}}, "0", 72);

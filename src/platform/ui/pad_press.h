@@ -1,0 +1,16 @@
+#pragma once
+// Puts a gamepad button on an on-screen control: while the button is held, the EventSystem
+// holds a press at the centre of the control's visible part, so the press goes through the hit
+// test exactly as a finger's would (a panel over the control takes it instead). Of several
+// controls bound to one button, the topmost shown one gets it.
+#include "platform/core/component.h"
+#include "platform/input/input.h"
+
+namespace rb {
+
+class PadPress : public Component {
+public:
+    PadButton button = PadButton::Start;
+};
+
+}  // namespace rb
