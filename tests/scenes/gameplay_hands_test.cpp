@@ -1,0 +1,148 @@
+// The run under a player's hands: fingers on the on-screen controls, the phone's tilt, and the
+// game losing the player's attention.
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "game/game_fixture.h"
+#include "game/profile/splash.h"
+#include "game/run/game_manager.h"
+#include "game/vehicle/my_player.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/input/input.h"
+#include "platform/ui/ui_layout.h"
+#include "scenes/layers.h"
+#include "scenes/scene_list.h"
+
+namespace rb::scenes {
+namespace {
+
+using namespace rb::game;
+
+class Hands : public test::GameFixture {
+protected:
+    Hands() {
+        enablePhysics(configureLayers);
+        data_ = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
+        engine().setBuildList(buildList(data_));
+        engine().loadSceneNow(0);
+        frames(1);
+    }
+    void startRun(int scheme) {
+        prefs().setInt("ControlSelection", scheme);
+        Splash::Instance().gametype = Splash::Gametype::freeMode;  // driving from the start
+        engine().loadSceneAsync(kGameplayScene);
+        frames(2);
+        gm_ = GameManager::instance.get();
+        player_ = MyPlayer::Instance.get();
+        seconds(0.5);
+    }
+    // Frames with the input cleared first, as the platform does; `hands` puts this frame's
+    // touches down.
+    void drive(double s, const std::function<void()>& hands = {}) {
+        for (int i = 0; i < static_cast<int>(s / kDt + 0.5); ++i) {
+            Input::beginFrame();
+            if (hands && i == 0) hands();
+            engine().runFrame(kDt);
+        }
+    }
+    glm::vec2 centreOf(const std::string& path) {
+        GameObject* found = nullptr;
+        engine().forEachObject([&](GameObject& o) {
+            if (found || !o.activeInHierarchy()) return;
+            std::string p = o.name();
+            for (const Transform* t = o.transform().parent(); t && p.size() < path.size(); t = t->parent())
+                p = t->gameObject().name() + "/" + p;
+            if (p.size() >= path.size() && p.compare(p.size() - path.size(), path.size(), path) == 0) found = &o;
+        });
+        if (!found) throw std::runtime_error("nothing shown at " + path);
+        return uiFrameOf(*found)->screenRect().center();
+    }
+    float bodyX() const { return player_->playerBody->transform().localPosition().x; }
+
+    GameData data_;
+    GameManager* gm_ = nullptr;
+    MyPlayer* player_ = nullptr;
+};
+
+TEST_F(Hands, TwoFingersHoldTheAcceleratorAndSteerAtOnce) {
+    startRun(1);  // the manual buttons: nothing speeds the car up but the accelerator
+    const float x0 = bodyX(), v0 = player_->speed;
+    drive(1.5, [&] {
+        Input::touchDown(1, centreOf("ManualControl/Controller Buttons/SpeedCar"));
+        Input::touchDown(2, centreOf("ManualControl/Controller Buttons/LeftClick"));
+    });
+    EXPECT_TRUE(player_->isAcceleration);
+    EXPECT_TRUE(player_->isLeftPress);
+    EXPECT_GT(player_->speed, v0 + 15.f);
+    EXPECT_LT(bodyX(), x0 - 3.f);
+
+    // The steering finger lifts, the other keeps the pedal down.
+    drive(0.1, [&] { Input::touchUp(2, centreOf("ManualControl/Controller Buttons/LeftClick")); });
+    EXPECT_FALSE(player_->isLeftPress);
+    EXPECT_TRUE(player_->isAcceleration);
+}
+
+TEST_F(Hands, TheAccelerometerSteersUnderTheTiltScheme) {
+    startRun(2);
+    const float x0 = bodyX();
+    Input::setAccelerationX(0.8f);  // the phone's right edge dips
+    drive(0.3);
+    EXPECT_GT(player_->direction, 0.5f);
+    drive(0.7);
+    EXPECT_GT(bodyX(), x0 + 3.f);
+    // Leaning the other way takes it back across the road.
+    const float right = bodyX();
+    Input::setAccelerationX(-0.8f);
+    drive(0.3);
+    EXPECT_LT(player_->direction, -0.5f);
+    drive(1.2);
+    EXPECT_LT(bodyX(), right - 6.f);
+    // Level again: no steering.
+    Input::setAccelerationX(0.f);
+    drive(1.0);
+    EXPECT_FLOAT_EQ(player_->direction, 0.f);
+}
+
+TEST_F(Hands, LosingFocusPausesTheRunAndTheSoundWhichAloneComesBack) {
+    startRun(0);
+    ASSERT_TRUE(gm_->isGamePlayStart);
+    Input::setFocus(false);
+    drive(1.5);  // the first pause of a launch waits a moment before its panel
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    EXPECT_TRUE(AudioListener::pause());
+
+    Input::setFocus(true);
+    drive(1.0);
+    EXPECT_FALSE(AudioListener::pause());
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy()) << "the player resumes, not the window";
+    EXPECT_TRUE(gm_->isGamePause);
+
+    // Losing focus again on the pause panel changes nothing but the sound.
+    Input::setFocus(false);
+    drive(0.5);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    Input::setFocus(true);
+}
+
+TEST_F(Hands, LosingFocusDuringTheBriefingLeavesItOpen) {
+    prefs().setInt("ControlSelection", 0);
+    Splash::Instance().gametype = Splash::Gametype::Mission;
+    engine().loadSceneAsync(kGameplayScene);
+    frames(3);
+    GameManager& gm = *GameManager::instance;
+    ASSERT_TRUE(gm.levelDescription->activeInHierarchy());
+    Input::setFocus(false);
+    drive(1.5);
+    Input::setFocus(true);
+    drive(0.2);
+    EXPECT_TRUE(gm.levelDescription->activeInHierarchy());
+    EXPECT_FALSE(gm.PausePanel->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace rb::scenes
