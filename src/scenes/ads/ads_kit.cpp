@@ -5,6 +5,7 @@
 #include "game/ads/in_house_ads_button.h"
 #include "game/ads/inhouse_ad_slider.h"
 #include "game/ads/remote_server_ads.h"
+#include "platform/ui/rect_mask.h"
 
 namespace rb::scenes {
 
@@ -46,6 +47,7 @@ InHouseAdsButton& promotionButton(UiBuilder& ui, Transform& parent, const Place&
 
 InhouseAdSlider& promotionSlider(UiBuilder& ui, Transform& parent, const Place& at, const GameData& data) {
     GameObject& frame = ui.element("InhouseAdSlider", parent, at);
+    frame.addComponent<RectMask>();  // a picture waiting or sliding in shows only inside the frame
     auto& slider = frame.addComponent<InhouseAdSlider>();
     slider.inhouseads = promotedGames(data);
     slider.adDisplayedPosition = {0.f, 0.f};

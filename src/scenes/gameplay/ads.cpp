@@ -71,7 +71,7 @@ void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& C, GameData& data, 
 
     // Cross-promotion: a rotating button on the pause panel with the maker's two fixed links,
     // a slider on each result panel.
-    promotionButton(ui, pause.transform(), {{1.f, 1.f}, {300.f, 300.f}, {-200.f, -220.f}}, data);
+    promotionButton(ui, pause.transform(), {{1.f, 1.f}, {260.f, 260.f}, {-170.f, -170.f}}, data);
     auto& links = pause.addComponent<InHouseGameLinks>();
     links.link1 = data.settings.links.makerGames;
     links.link2 = data.settings.links.featuredGame;

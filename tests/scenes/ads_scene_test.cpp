@@ -1,0 +1,107 @@
+// The ad points, the remote switch and the analytics relays as the real scenes place them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/ads/remote_server_ads.h"
+#include "game/ads/vorpex_ad_controller.h"
+#include "game/game_fixture.h"
+#include "game/profile/splash.h"
+#include "game/run/game_manager.h"
+#include "platform/services/analytics.h"
+#include "platform/ui/button.h"
+#include "scenes/layers.h"
+#include "scenes/scene_list.h"
+
+namespace rb::scenes {
+namespace {
+
+using namespace rb::game;
+
+// Always has an interstitial; counts what is shown.
+class CountingNetwork final : public AdNetwork {
+public:
+    void setInitListener(AdInitListener) override {}
+    void initialize(const std::string&, bool) override {}
+    bool isInitialized() const override { return false; }
+    void configureBanner(const BannerConfig&) override {}
+    void loadBanner(BannerListener) override {}
+    bool isInterstitialReady() const override { return true; }
+    void loadInterstitial(AdLoadListener) override {}
+    void showInterstitial(AdShowListener) override { ++shown; }
+    bool isRewardedReady() const override { return false; }
+    void loadRewarded(AdLoadListener) override {}
+    void showRewarded(AdShowListener) override {}
+    int shown = 0;
+};
+
+class AdsSceneTest : public test::GameFixture {
+protected:
+    AdsSceneTest() {
+        VorpexAdController::setNetwork(&net);
+        enablePhysics(configureLayers);
+        data_ = GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
+        engine().setBuildList(buildList(data_));
+        engine().loadSceneNow(0);
+        frames(1);
+    }
+    ~AdsSceneTest() override { VorpexAdController::setNetwork(nullptr); }
+    GameManager& startRun() {
+        engine().loadSceneAsync(kGameplayScene);
+        frames(2);
+        GameManager& gm = *GameManager::instance;
+        if (gm.levelDescription->activeInHierarchy()) gm.LvlDesSkipCallback();
+        frames(30);
+        return gm;
+    }
+    Button& button(GameObject& panel, const std::string& name) {
+        return *panel.transform().find(name)->gameObject().getComponent<Button>();
+    }
+    const std::vector<std::string>& events() {
+        return dynamic_cast<MemoryAnalytics&>(AnalyticsService::current()).events;
+    }
+
+    CountingNetwork net;
+    GameData data_;
+};
+
+TEST_F(AdsSceneTest, TheBootSceneFetchesTheSwitchAndTheRunPlacesItsInterstitials) {
+    ASSERT_TRUE(RemoteServerAds::instance);
+    EXPECT_TRUE(log_->contains("Full API URL: " + data_.settings.adStatusBaseUrl + device_.package));
+    EXPECT_EQ(events().front(), "app_start");
+
+    GameManager& gm = startRun();
+    GameObject& pause = *gm.PausePanel;
+    pause.setActive(true);  // the first opening counts one
+    EXPECT_EQ(net.shown, 0);
+    pause.setActive(false);
+    pause.setActive(true);  // the second shows
+    EXPECT_EQ(net.shown, 1);
+    EXPECT_TRUE(log_->contains("Showing interstitial ad..."));  // the switch heard about it
+
+    // Presses of the counted buttons add up to one interstitial in four; others do not count.
+    button(pause, "ControlSet").onClick.invoke();
+    EXPECT_EQ(VorpexAdController::Instance->AdsCounter, 0);
+    for (int i = 0; i < 4; ++i) button(pause, "ResumeBtn").onClick.invoke();
+    EXPECT_EQ(net.shown, 2);
+    EXPECT_EQ(VorpexAdController::Instance->AdsCounter, 0);
+}
+
+TEST_F(AdsSceneTest, HomeFromAResultRaisesTheLoadingCoverAndTheRunsEventsGoOut) {
+    GameManager& gm = startRun();
+    gm.WaitForEnd();
+    frames(5);
+    button(*gm.lvlCompletePanel, "GotoHomeCallBack").onClick.invoke();
+    Handle<GameObject> cover = engine().find("Loading_Ad_Panel");
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(net.shown, 1);
+    seconds(0.65);
+    EXPECT_FALSE(cover && cover->activeSelf());  // hidden by itself, or gone with the run
+    while (engine().activeScene().name() != kMenuScene && Time::frameCount() < 2000) frames(1);
+    const std::vector<std::string> expected = {"app_start", "1-mission_start", "1-level_complete", "1-mission_end"};
+    EXPECT_EQ(events(), expected);
+}
+
+}  // namespace
+}  // namespace rb::scenes
