@@ -174,22 +174,21 @@ TEST(BootE2E, SameSeedAndFrameTimeWriteIdenticalLogs) {
         EXPECT_EQ(r.exitCode, 0) << r.err;
         return readAll(L);
     };
-    // Web replies arrive when the network has them: their lines may land in other frames, so
-    // they are compared apart, as a set, and everything else line by line.
-    auto split = [](const std::string& log) {
-        std::pair<std::vector<std::string>, std::vector<std::string>> out;
+    // Web replies arrive when the network has them: in another frame, or after a short headless
+    // run has ended. Their lines are left out; everything else must match line by line.
+    auto withoutNetwork = [](const std::string& log) {
+        std::vector<std::string> out;
         for (const std::string& l : lines(log)) {
             const bool network = l.find("Error fetching ad status: ") != std::string::npos ||
                                  l.find("Ad_Status fetched from server: ") != std::string::npos ||
                                  l.find("Analytics: delivery failed") != std::string::npos;
-            (network ? out.second : out.first).push_back(l);
+            if (!network) out.push_back(l);
         }
-        std::sort(out.second.begin(), out.second.end());
         return out;
     };
     const std::string a = runOnce("a"), b = runOnce("b");
     EXPECT_FALSE(a.empty());
-    EXPECT_EQ(split(a), split(b));
+    EXPECT_EQ(withoutNetwork(a), withoutNetwork(b));
 }
 
 TEST(BootE2E, ScriptQuitEndsTheRunEarlyAndSavesTheProfile) {
