@@ -69,6 +69,8 @@ std::unique_ptr<Transfer> makeTransfer(CurlHttpBackend::Job job, const HttpConfi
     curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorText.data());
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // Ending a transfer whose name lookup still runs must not wait for the lookup to finish.
+    curl_easy_setopt(e, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
