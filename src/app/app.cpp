@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -213,7 +214,8 @@ int run(int argc, char** argv) {
     if (plan && !opt.frames && !opt.seconds) opt.seconds = 600.0;
     if (opt.frames) frameLimit = *opt.frames;
     if (opt.seconds) {
-        const long long bySeconds = std::llround(*opt.seconds / dt);
+        // A limit past any frame count stays a limit instead of overflowing into none.
+        const long long bySeconds = std::llround(std::min(*opt.seconds / dt, 9e18));
         frameLimit = frameLimit < 0 ? bySeconds : std::min(frameLimit, bySeconds);
     }
 

@@ -260,6 +260,13 @@ TEST(HardeningE2E, AProfileThatCannotBeWrittenIsNamedWithItsFileOrFolder) {
     EXPECT_FALSE(fs::exists(closed / "new.sqlite3"));
 }
 
+TEST(HardeningE2E, ASecondsLimitPastAnyFrameCountStillLeavesTheFrameLimit) {
+    ScratchDir dir;
+    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--seconds", "1e300", "--frames", "3"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_NE(r.err.find("headless run of 3 frames"), std::string::npos) << r.err;
+}
+
 nlohmann::json summaryOf(const Result& r) {
     const auto ls = lines(r.out);
     for (auto it = ls.rbegin(); it != ls.rend(); ++it)

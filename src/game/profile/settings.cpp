@@ -203,7 +203,7 @@ Settings parseSettings(const std::string& text, const std::string& file) {
     out.analyticsFile = root.getString("analyticsFile", true, kMaxFileNameChars);
     checkRelativeFile(root.at("analyticsFile"), out.analyticsFile);
     // Empty keeps the events on the device.
-    if (!root.getString("analyticsEndpoint").empty()) {
+    if (!root.getString("analyticsEndpoint", true, kMaxAddressChars).empty()) {
         out.analyticsEndpoint = readAddress(root, "analyticsEndpoint", kWebSchemes).url;
     }
 

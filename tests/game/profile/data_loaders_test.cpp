@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -383,22 +384,27 @@ TEST_F(DataLoadersTest, PoolTotalsHaveALimitAcrossTheirTemplates) {
 TEST_F(DataLoadersTest, NumbersBeyondTheDoubleRangeNameLineAndColumn) {
     struct Case {
         File file;
-        std::string from, to;
-        std::string fault;  // after "<file>: "
+        std::string field;   // its text in the shipped file, up to the number
+        std::string number;  // put in place of the shipped number
+        std::string shown;
     };
     const std::string digits(310, '9');
     const Case cases[] = {
-        {File::Catalogue, "\"reward\": 500", "\"reward\": 1e400", "line 3, column 128: number 1e400 is outside the range of numbers"},
-        {File::Tuning, "\"hearts\": 3", "\"hearts\": -1e400", "line 40, column 15: number -1e400 is outside the range of numbers"},
-        {File::Settings, "\"memoryMB\": 0", "\"memoryMB\": " + digits,
-         "line 41, column 17: number " + digits.substr(0, 24) + "... is outside the range of numbers"},
+        {File::Catalogue, "\"reward\": ", "1e400", "1e400"},
+        {File::Tuning, "\"hearts\": ", "-1e400", "-1e400"},
+        {File::Settings, "\"memoryMB\": ", digits, digits.substr(0, 24) + "..."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(fileName(c.file));
         std::string text = readText(kDataDir / fileName(c.file));
-        text.replace(text.find(c.from), c.from.size(), c.to);
+        const std::size_t at = text.find(c.field) + c.field.size();
+        text.replace(at, text.find_first_of(",\n}", at) - at, c.number);
+        const std::size_t lineStart = text.rfind('\n', at) + 1;  // npos + 1 is 0 on the first line
+        const auto line = std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1;
         std::string path = write(fileName(c.file), text);
-        EXPECT_EQ(faultOf(c.file, path), path + ": " + c.fault);
+        EXPECT_EQ(faultOf(c.file, path), path + ": line " + std::to_string(line) + ", column " +
+                                             std::to_string(at - lineStart + 1) + ": number " + c.shown +
+                                             " is outside the range of numbers");
     }
 }
 
