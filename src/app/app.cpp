@@ -19,11 +19,14 @@
 #include "app/autoplay.h"
 #include "app/interrupt_watch.h"
 #include "art/art.h"
+#include "app/screenshots.h"
 #include "app/script_player.h"
+#include "app/test_ad_screen.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/profile/game_data.h"
 #include "game/statics.h"
 #include "platform/backends/curl/curl_http_backend.h"
+#include "platform/backends/gl/gl_render_backend.h"
 #include "platform/backends/openal/openal_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_file.h"
@@ -58,11 +61,6 @@ fs::path executableDir() {
     return ec ? fs::path() : exe.parent_path();
 }
 
-glm::vec4 clearColourFor(const Scene& scene) {
-    if (scene.name() == scenes::kMenuScene) return {0.10f, 0.14f, 0.22f, 1.f};
-    if (scene.name() == scenes::kGameplayScene) return {0.53f, 0.74f, 0.92f, 1.f};
-    return {0.04f, 0.04f, 0.07f, 1.f};
-}
 
 struct Run {
     Options opt;
@@ -118,6 +116,10 @@ int run(int argc, char** argv) {
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));
     cli.add_option("--height", height, "Window height in pixels")->check(CLI::Range(240, 4320));
     cli.add_flag("--fullscreen", fullscreen, "Fill the screen");
+    std::vector<std::string> shotPaths;
+    std::vector<double> shotTimes;
+    cli.add_option("--screenshot", shotPaths, "Save the frame drawn at the matching --at time as a PNG (repeatable)");
+    cli.add_option("--at", shotTimes, "Seconds of frame time of the matching --screenshot (repeatable)");
     cli.set_version_flag("--version", std::string("roadblaze ") + RB_VERSION);
     try {
         cli.parse(argc, argv);
@@ -130,6 +132,12 @@ int run(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         return badInput(e.what());
     }
+
+    std::string shotError;
+    std::optional<Screenshots> screenshots = Screenshots::make(shotPaths, shotTimes, shotError);
+    if (!screenshots) return badInput(shotError);
+    if (!screenshots->empty() && opt.headless)
+        return badInput("--screenshot needs a window: a headless run draws nothing");
 
     std::optional<AutoplayPlan> plan;
     if (!autoplayText.empty()) {
@@ -188,8 +196,33 @@ int run(int argc, char** argv) {
     std::unique_ptr<Window> window;
     if (!opt.headless) {
         std::string why;
-        window = Window::open({width, height, fullscreen, "Roadblaze"}, why);
+        Window::Config wc;
+        wc.width = width;
+        wc.height = height;
+        wc.fullscreen = fullscreen;
+        wc.icon = art::spriteImage("icon");
+        window = Window::open(wc, why);
+        if (!window && !screenshots->empty()) {
+            Log::error("No window for the screenshots (" + why + ")");
+            Log::flush();
+            return 1;
+        }
         if (!window) Log::warning("No window (" + why + "); running headless");
+    }
+    // The picture goes with the window too.
+    std::unique_ptr<GlRenderBackend> renderer;
+    if (window) {
+        try {
+            renderer = std::make_unique<GlRenderBackend>(GlRenderOptions{window->glProcLoader(), {}});
+            renderer->setSpriteAtlas(art::spriteAtlas());
+            std::vector<std::shared_ptr<const Mesh>> meshes;
+            for (std::string_view name : art::meshNames()) meshes.push_back(art::mesh(name));
+            renderer->preload(meshes);
+        } catch (const std::exception& e) {
+            Log::error(std::string("The renderer cannot start: ") + e.what());
+            Log::flush();
+            return 1;
+        }
     }
     // Sound goes with the window: a headless run has no device, so it stays a pure function of
     // its inputs.
@@ -252,6 +285,7 @@ int run(int argc, char** argv) {
         po.seed = opt.seed ? *opt.seed : std::random_device{}();
         po.headless = !window;
         po.audio = audio.get();
+        po.render = renderer.get();
         po.physics = [](PhysicsWorld& world) { scenes::configureLayers(world); };
         po.http = http.get();
         po.analytics = &analytics;
@@ -286,12 +320,16 @@ int run(int argc, char** argv) {
                 autoplay->observe();
                 if (autoplay->finished()) engine.quit();
             });
-        if (window)
+        std::optional<TestAdScreen> adScreen;
+        if (window) {
+            if (auto* test = dynamic_cast<TestAdNetwork*>(adNetwork.get())) adScreen.emplace(engine, *test);
             engine.addHook(FramePhase::Render, [&] {
-                window->clear(clearColourFor(engine.activeScene()));
+                if (adScreen) adScreen->update();
                 RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());
+                screenshots->capture(RenderBackend::current(), Time::unscaledTimePrecise());
                 window->present();
             });
+        }
         engine.loadSceneNow(0);
         if (window) window->frameSeconds();
         const double secondsLimit = opt.seconds ? *opt.seconds : -1;
@@ -324,9 +362,14 @@ int run(int argc, char** argv) {
     std::cerr << fmt::format("roadblaze: {} run of {} frames ({:.2f} s of frame time), profile {}\n",
                              window ? "window" : "headless", frames, elapsed, opt.profile);
     if (!summary.empty()) std::cout << summary << std::endl;
+    bool shotsFailed = screenshots->failed() > 0;
+    for (const std::string& path : screenshots->missed()) {
+        Log::error("Screenshot " + path + " was not taken: the run ended before its time");
+        shotsFailed = true;
+    }
     Log::flush();
     Log::clearSinks();
-    return scriptFailed ? 1 : 0;
+    return scriptFailed || shotsFailed ? 1 : 0;
 }
 
 }  // namespace rb::app

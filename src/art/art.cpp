@@ -65,10 +65,24 @@ std::string_view sprite(std::string_view name) {
 
 bool hasMesh(std::string_view name) { return findEntry(detail::meshTable(), name) != nullptr; }
 bool hasClip(std::string_view name) { return findEntry(detail::clipTable(), name) != nullptr; }
-bool hasSprite(std::string_view name) {
-    for (std::string_view s : detail::spriteTable())
-        if (s == name) return true;
-    return false;
+bool hasSprite(std::string_view name) { return findEntry(detail::spriteTable(), name) != nullptr; }
+
+std::shared_ptr<const SpriteAtlas> spriteAtlas() {
+    static std::shared_ptr<const SpriteAtlas> atlas = [] {
+        std::vector<SpriteSource> all;
+        for (const auto& e : detail::spriteTable()) all.push_back(e.make(e.name));
+        return std::make_shared<const SpriteAtlas>(SpriteAtlas::pack(std::move(all)));
+    }();
+    return atlas;
+}
+
+PixelImage spriteImage(std::string_view name) {
+    const auto* entry = findEntry(detail::spriteTable(), name);
+    if (!entry) {
+        missing("sprite", name);
+        return {};
+    }
+    return entry->make(name).image;
 }
 
 std::vector<std::string_view> meshNames() {
@@ -82,8 +96,9 @@ std::vector<std::string_view> clipNames() {
     return out;
 }
 std::vector<std::string_view> spriteNames() {
-    auto t = detail::spriteTable();
-    return {t.begin(), t.end()};
+    std::vector<std::string_view> out;
+    for (const auto& e : detail::spriteTable()) out.push_back(e.name);
+    return out;
 }
 
 }  // namespace rb::art

@@ -10,6 +10,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/render/mesh.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace rb::art {
 
@@ -19,6 +20,11 @@ std::shared_ptr<AudioClip> clip(std::string_view name);
 // Sprites are drawn into the UI atlas by name; this only checks the name, with an error line
 // when it has no art, and gives it back so a builder can write `img.sprite = art::sprite("x")`.
 std::string_view sprite(std::string_view name);
+// Every sprite painted and packed into one atlas page, once per process (a window needs it;
+// headless runs never paint).
+std::shared_ptr<const SpriteAtlas> spriteAtlas();
+// One sprite painted on its own (the window icon); empty for a name with no art.
+PixelImage spriteImage(std::string_view name);
 
 bool hasMesh(std::string_view name);
 bool hasClip(std::string_view name);

@@ -7,6 +7,7 @@
 
 #include "platform/audio/audio_clip.h"
 #include "platform/render/mesh.h"
+#include "platform/render/sprite_atlas.h"
 
 namespace rb::art::detail {
 
@@ -21,6 +22,11 @@ struct ClipEntry {
 
 std::span<const MeshEntry> meshTable();
 std::span<const ClipEntry> clipTable();
-std::span<const std::string_view> spriteTable();
+struct SpriteEntry {
+    std::string_view name;
+    std::function<SpriteSource(std::string_view name)> make;
+};
+
+std::span<const SpriteEntry> spriteTable();
 
 }  // namespace rb::art::detail

@@ -1,50 +1,35 @@
-// Every mesh the scenes use, by name. Until each gets its own shape it is a unit box, which the
-// scene scales to the object's size.
-#include <array>
-#include <cmath>
-#include <utility>
-
-#include <glm/geometric.hpp>
-
+// Every mesh the scenes use, by name. Vehicles cast a soft shadow on the road.
 #include "art/art_tables.h"
+#include "art/mesh_art.h"
 
 namespace rb::art::detail {
 namespace {
 
-Mesh unitBox(std::string_view name) {
-    std::vector<MeshVertex> v;
-    std::vector<std::uint32_t> idx;
-    const std::array<glm::vec3, 6> normals{{{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}};
-    for (const glm::vec3& n : normals) {
-        // Two axes across the face, chosen so the corners wind counter-clockwise seen from outside.
-        const glm::vec3 u = std::abs(n.y) > 0.5f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
-        const glm::vec3 w = glm::cross(n, u);
-        const auto base = static_cast<std::uint32_t>(v.size());
-        for (auto [a, b] : {std::pair{-1.f, -1.f}, {1.f, -1.f}, {1.f, 1.f}, {-1.f, 1.f}})
-            v.push_back({0.5f * (n + a * u + b * w), n, glm::vec4(1.f)});
-        for (std::uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) idx.push_back(base + i);
-    }
-    return Mesh(std::string(name), std::move(v), std::move(idx));
+template <Mesh (*Make)(std::string_view)>
+Mesh vehicle(std::string_view name) {
+    Mesh m = Make(name);
+    m.setCastsBlobShadow(true);
+    return m;
 }
 
 const MeshEntry kMeshes[] = {
     // Road and its surroundings.
-    {"road_six_lanes", unitBox}, {"ground", unitBox}, {"rail", unitBox},
-    {"finish_banner", unitBox}, {"checker_strip", unitBox},
+    {"road_six_lanes", roadSixLanes}, {"ground", ground}, {"rail", rail},
+    {"finish_banner", finishBanner}, {"checker_strip", checkerStrip},
     // Props of the four chapters.
-    {"lamp_post", unitBox}, {"billboard", unitBox}, {"pine_tree", unitBox}, {"round_tree", unitBox},
-    {"cactus", unitBox}, {"rock", unitBox}, {"snowy_pine", unitBox},
+    {"lamp_post", lampPost}, {"billboard", billboard}, {"pine_tree", pineTree}, {"round_tree", roundTree},
+    {"cactus", cactus}, {"rock", rock}, {"snowy_pine", snowyPine},
     // The player's cars and their parts.
-    {"car_0", unitBox}, {"car_1", unitBox}, {"car_2", unitBox}, {"car_3", unitBox}, {"car_4", unitBox},
-    {"car_nitro_shell", unitBox}, {"wheel", unitBox}, {"steering_wheel", unitBox}, {"dashboard", unitBox},
-    {"light_strip", unitBox},
+    {"car_0", vehicle<car0>}, {"car_1", vehicle<car1>}, {"car_2", vehicle<car2>}, {"car_3", vehicle<car3>},
+    {"car_4", vehicle<car4>}, {"car_nitro_shell", vehicle<carNitroShell>}, {"wheel", wheel},
+    {"steering_wheel", steeringWheel}, {"dashboard", dashboard}, {"light_strip", lightStrip},
     // Traffic.
-    {"traffic_car", unitBox}, {"traffic_van", unitBox}, {"traffic_truck", unitBox}, {"traffic_bus", unitBox},
-    {"glass_box", unitBox},
+    {"traffic_car", vehicle<trafficCar>}, {"traffic_van", vehicle<trafficVan>},
+    {"traffic_truck", vehicle<trafficTruck>}, {"traffic_bus", vehicle<trafficBus>}, {"glass_box", glassBox},
     // Pickups.
-    {"coin", unitBox}, {"nitro_can", unitBox},
+    {"coin", coin}, {"nitro_can", nitroCan},
     // The menu's showroom.
-    {"showroom_floor", unitBox}, {"podium", unitBox}, {"turntable", unitBox},
+    {"showroom_floor", showroomFloor}, {"podium", podium}, {"turntable", turntable},
 };
 
 }  // namespace

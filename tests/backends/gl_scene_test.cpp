@@ -132,3 +132,18 @@ TEST_F(SceneDraw, RenderersBehindTheCameraAreNotDrawn) {
 
 }  // namespace
 }  // namespace rb::test
+namespace rb::test {
+namespace {
+TEST_F(SceneDraw, TheSkyRunsFromTheFogAtTheHorizonToTheSkyColourAbove) {
+    cam->fog = true;
+    cam->fogColor = {0.8f, 0.8f, 0.8f, 1.f};
+    cam->clearColor = {0.1f, 0.3f, 0.9f, 1.f};
+    cam->transform().setLocalEulerAngles({-60.f, 0.f, 0.f});  // looking up
+    const Rgb up = centre();
+    cam->transform().setLocalEulerAngles({0.f, 0.f, 0.f});
+    const Rgb level = centre();
+    EXPECT_TRUE(near(up, {26, 77, 230}, 6)) << up.r << " " << up.g << " " << up.b;
+    EXPECT_TRUE(near(level, {204, 204, 204}, 6)) << level.r << " " << level.g << " " << level.b;
+}
+}  // namespace
+}  // namespace rb::test

@@ -23,8 +23,8 @@ public:
     // leaves the object's origin (or a random point of `emitBox` around it) along `direction`
     // (in the object's space) at `speed`, scattered by `spread` (0 a straight jet, 1 every way),
     // falls with `gravity`, grows from `size` to `endSize` and fades out over `lifetime` seconds.
-    // Particles keep the speed the object had when they left it, so a moving emitter leaves
-    // them behind.
+    // With `worldSpace` particles keep the speed the object had when they left it, so a moving
+    // emitter leaves them behind; without, they travel with the object (snow around a camera).
     glm::vec3 direction{0.f, 1.f, 0.f};
     float speed = 3.f;
     float spread = 0.4f;
@@ -34,6 +34,7 @@ public:
     float endSize = 0.1f;
     glm::vec3 emitBox{0.f};
     bool additive = true;  // glowing (flames, sparks) rather than covering (snow, smoke)
+    bool worldSpace = true;
 
     void play();  // restarts from the beginning
     void stop();

@@ -6,12 +6,14 @@
 #include "game/vehicle/camera_follow2.h"
 #include "game/vehicle/camon.h"
 #include "game/vehicle/inside_camera_follow.h"
+#include "game/vehicle/my_player.h"
 #include "game/vehicle/new_smooth_follow.h"
 #include "game/vehicle/snow_camera.h"
 #include "platform/audio/audio_source.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/particles.h"
+#include "scenes/gameplay/chapter_sky.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/scene_kit.h"
 
@@ -44,7 +46,19 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     auto& follow2 = chase.addComponent<CameraFollow2>();
     follow2.rotationDamping = 4.f;
     GameObject& snowfall = s.createObject("Snowfall", &chase.transform());
-    snowfall.addComponent<Particles>().color = {1.f, 1.f, 1.f, 0.9f};
+    snowfall.transform().setLocalPosition({0.f, 6.f, 28.f});
+    auto& snow = snowfall.addComponent<Particles>();
+    snow.color = {1.f, 1.f, 1.f, 0.9f};
+    // A box of flakes around the view that travels with it; they drift down and rush past.
+    snow.worldSpace = false;
+    snow.additive = false;
+    snow.emitBox = {70.f, 14.f, 60.f};
+    snow.direction = {0.f, -0.5f, -1.f};
+    snow.speed = 14.f;
+    snow.spread = 0.1f;
+    snow.lifetime = 3.f;
+    snow.rate = 130.f;
+    snow.size = snow.endSize = 0.22f;
     snowfall.setActive(false);
     chase.addComponent<SnowCamera>().chapterSelection = &data.catalogue.chapterSelection;
     gm.PlayerCameras = {&chase};
@@ -60,7 +74,13 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     inside.target = car.dashPoint;
     inside.rotationDamping = 8.f;
     gm.DashBoardCam = &dashCam;
+    // The run hangs the cockpit under the car's body when its camera shows; the steering wheel
+    // goes with it, as the car model (and all under it) is hidden then.
     GameObject& dashboard = s.createObject("DashBoard");
+    if (GameObject* wheel = car.player->SteeringMove.get()) {
+        wheel->transform().setParent(&dashboard.transform(), false);
+        wheel->transform().setLocalPosition({-0.35f, 0.75f + 0.82f, 0.45f});
+    }
     mesh(dashboard, "dashboard", Material::create("dashboard", {0.12f, 0.12f, 0.14f, 1.f}));
     GameObject& cockpitLight = s.createObject("CockpitLight", &dashboard.transform());
     auto& cl = cockpitLight.addComponent<Light>();
@@ -81,6 +101,12 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     lastCam.setTag("Untagged");
     lastCam.addComponent<NewSmoothFollow>().SmoothTime = 0.6f;
     gm.LastCarCam = &lastCam;
+
+    // Started after the run controller, which picks the chapter whose sky they all show.
+    auto& sky = s.createObject("ChapterSky").addComponent<ChapterSky>();
+    for (GameObject* c : {&chase, &zoomCam, &dashCam, &lastCam}) sky.cameras.push_back(c->getComponent<Camera>());
+    sky.chapterSelection = &data.catalogue.chapterSelection;
+    sky.chapters = &data.catalogue.chapters;
 
 }
 

@@ -18,6 +18,38 @@ namespace rb::scenes {
 
 using namespace rb::game;
 
+namespace {
+
+constexpr float kVisualDrop = kCarVisualDrop;
+// The height of each car's tail lamps, where its brake lights go (the art's bodies differ).
+constexpr float kTailLampHeight[] = {0.55f, 0.44f, 0.6f, 0.36f, 0.45f};
+
+void exhaust(Particles& fx, glm::vec4 colour, float size) {
+    fx.color = colour;
+    fx.direction = {0.f, 0.05f, -1.f};
+    fx.speed = 7.f;
+    fx.spread = 0.12f;
+    fx.lifetime = 0.22f;
+    fx.size = size;
+    fx.endSize = size * 0.25f;
+    fx.rate = 90.f;
+}
+
+void burst(Particles& fx, glm::vec4 colour) {
+    fx.loop = false;
+    fx.duration = 0.12f;
+    fx.rate = 160.f;
+    fx.color = colour;
+    fx.direction = {0.f, 1.f, 0.f};
+    fx.spread = 1.f;
+    fx.speed = 4.f;
+    fx.lifetime = 0.5f;
+    fx.size = 0.35f;
+    fx.endSize = 0.05f;
+}
+
+}  // namespace
+
 CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& sound) {
     CarParts car;
     const CarTuning& t = data.tuning.car;
@@ -50,7 +82,7 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     box(body, {0.f, 0.7f, 0.f}, {2.f, 1.4f, 4.4f}, false, kLayerPlayer);
     for (const char* name : {"TrailLeft", "TrailRight"}) {
         GameObject& tr = s.createObject(name, &body.transform());
-        tr.transform().setLocalPosition({name[5] == 'L' ? -0.8f : 0.8f, 0.05f, -1.9f});
+        tr.transform().setLocalPosition({name[5] == 'L' ? -0.8f : 0.8f, kVisualDrop + 0.05f, -1.9f});
         auto& trail = tr.addComponent<Trail>();
         trail.emitting = false;
         trail.width = 0.25f;
@@ -64,13 +96,17 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     brake->emissionColor = {1.f, 0.1f, 0.05f, 1.f};
     player.BrakeLight.push_back(brake);
     GameObject& plain = s.createObject("PlainBodies", &model.transform());
+    plain.transform().setLocalPosition({0.f, kVisualDrop, 0.f});
     for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
         const std::string id = std::to_string(i);
         GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
                                    Material::create("car_paint_" + id, carPaint(i)));
+        // On the tail lamps of this car's body.
+        const auto bodyMesh = c.getComponent<MeshRenderer>()->mesh;
+        const float rear = bodyMesh ? bodyMesh->boundsMin().z - 0.01f : -2.2f;
         for (int side : {-1, 1})
-            meshObject(s, "BrakeLight", c.transform(), {side * 0.7f, 0.8f, -2.2f}, {0.3f, 0.12f, 0.05f},
-                       "light_strip", brake);
+            meshObject(s, "BrakeLight", c.transform(), {side * 0.66f, kTailLampHeight[i % 5], rear},
+                       {0.3f, 0.12f, 0.05f}, "light_strip", brake);
         c.setActive(false);
         gm.Cars.push_back(&c);
         gm.CarSpeed.push_back(data.catalogue.cars[i].topSpeed);
@@ -82,19 +118,20 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
         auto m = Material::create("nitro_shell_" + std::to_string(k), nosColours[k]);
         m->emissionColor = nosColours[k];
         m->enableKeyword("_EMISSION");
-        GameObject& nb = meshObject(s, "NosBody_" + std::to_string(k), model.transform(), {0.f, 0.f, 0.f},
+        GameObject& nb = meshObject(s, "NosBody_" + std::to_string(k), model.transform(), {0.f, kVisualDrop, 0.f},
                                     glm::vec3(1.02f), "car_nitro_shell", m);
         nb.setActive(false);
         nosBodies[static_cast<std::size_t>(k)] = &nb;
     }
     GameObject& tyres = s.createObject("tyre", &model.transform());
     tyres.setTag("tyre");
+    tyres.transform().setLocalPosition({0.f, kVisualDrop, 0.f});
     auto tyreMat = Material::create("tyre", {0.08f, 0.08f, 0.08f, 1.f});
     for (float x : {-0.85f, 0.85f})
         for (float z : {-1.35f, 1.35f})
             meshObject(s, "Wheel", tyres.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyreMat);
     GameObject& wheel = s.createObject("SteeringWheel", &model.transform());
-    wheel.transform().setLocalPosition({-0.35f, 1.f, 0.5f});
+    wheel.transform().setLocalPosition({-0.35f, kVisualDrop + 0.82f, 0.45f});  // until the cockpit takes it
     wheel.addComponent<SteeringWheelRotate>();
     mesh(wheel, "steering_wheel", tyreMat);
     player.SteeringMove = &wheel;
@@ -103,13 +140,13 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     for (std::size_t i = 0; i < data.catalogue.cars.size(); ++i) {
         const std::string id = std::to_string(i);
         GameObject& gn = s.createObject("GearNitro_" + id, &body.transform());
-        gn.transform().setLocalPosition({0.f, 0.4f, -2.3f});
-        gn.addComponent<Particles>().color = {1.f, 0.6f, 0.2f, 1.f};
+        gn.transform().setLocalPosition({0.f, kVisualDrop + 0.35f, -2.35f});
+        exhaust(gn.addComponent<Particles>(), {1.f, 0.6f, 0.2f, 0.9f}, 0.45f);
         gn.setActive(false);
         gm.GearNitro.push_back(&gn);
         GameObject& bp = s.createObject("boosterParticle_" + id, &body.transform());
-        bp.transform().setLocalPosition({0.f, 0.4f, -2.4f});
-        bp.addComponent<Particles>().color = flame->color;
+        bp.transform().setLocalPosition({0.f, kVisualDrop + 0.4f, -2.4f});
+        exhaust(bp.addComponent<Particles>(), flame->color, 0.8f);
         bp.setActive(false);
         gm.boosterParticle.push_back(&bp);
     }
@@ -120,20 +157,19 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     collect.simplebody = &plain;
     for (int k = 0; k < 3; ++k) collect.nosbody[static_cast<std::size_t>(k)] = nosBodies[static_cast<std::size_t>(k)];
     GameObject& coinFx = s.createObject("coinParticle", &body.transform());
-    auto& coinParticles = coinFx.addComponent<Particles>();
-    coinParticles.loop = false;
-    coinParticles.color = {1.f, 0.85f, 0.2f, 1.f};
+    coinFx.transform().setLocalPosition({0.f, 1.f, 1.5f});
+    burst(coinFx.addComponent<Particles>(), {1.f, 0.85f, 0.2f, 1.f});
     coinFx.setActive(false);
     GameObject& nitroFx = s.createObject("boosterPickupParticle", &body.transform());
-    auto& nitroParticles = nitroFx.addComponent<Particles>();
-    nitroParticles.loop = false;
-    nitroParticles.color = {0.3f, 0.6f, 1.f, 1.f};
+    nitroFx.transform().setLocalPosition({0.f, 1.f, 1.5f});
+    burst(nitroFx.addComponent<Particles>(), {0.3f, 0.6f, 1.f, 1.f});
     nitroFx.setActive(false);
     collect.coinParticle = &coinFx;
     collect.boosterParticle = &nitroFx;
 
     // Camera anchors: the chase point with its opening sweep, the zoom point and the driver's eye.
-    GameObject& campos = s.createObject("Campos1", &root.transform());
+    // The chase point rides on the body, so the car stays in the middle of the view in every lane.
+    GameObject& campos = s.createObject("Campos1", &body.transform());
     campos.setTag("Campos1");
     campos.transform().setLocalPosition({0.f, 3.2f, -7.5f});
     campos.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
@@ -148,7 +184,7 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     GameObject& zoom = s.createObject("ZoomPoint", &root.transform());
     zoom.transform().setLocalPosition({0.f, 2.2f, -5.f});
     GameObject& dash = s.createObject("DashPoint", &body.transform());
-    dash.transform().setLocalPosition({-0.35f, 1.15f, 0.1f});
+    dash.transform().setLocalPosition({-0.35f, kVisualDrop + 1.02f, 0.1f});
 
     car.root = &root;
     car.body = &body;

@@ -31,7 +31,9 @@ void wireRunData(game::GameManager& gm, game::GameData& data);
 game::SoundsManager& buildSound(Scene& s, game::GameManager& gm);
 
 // car.cpp: the player's car with its bodies, lights, trails, nitro effects, pickups and camera
-// anchors.
+// anchors. The drawn car stands on the road while its physics boxes ride at the root's height:
+// what is drawn of it (bodies, wheels, cockpit) hangs this far below the boxes.
+constexpr float kCarVisualDrop = -0.5f;
 struct CarParts {
     GameObject* root = nullptr;
     GameObject* body = nullptr;

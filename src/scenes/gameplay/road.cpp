@@ -17,13 +17,16 @@ constexpr float kRoadHalfWidth = 11.f;  // the rails; the car's body stays withi
 const char* const kChapterIds[] = {"highway", "forest", "desert", "snow"};
 
 struct ChapterLook {
-    std::shared_ptr<Material> road, ground, rail, prop, propAlt, finish;
+    std::shared_ptr<Material> road, markings, ground, rail, prop, propAlt, finish;
     std::string propMesh, propAltMesh;
 };
 
 ChapterLook lookOf(const ChapterRecord& ch) {
     ChapterLook l;
     l.road = Material::create(ch.id + "_road", rgba(ch.road));
+    // Worn white on dark asphalt, a little dimmer on the pale snow road so it does not glare.
+    l.markings = Material::create(ch.id + "_markings", ch.id == "snow" ? glm::vec4(0.8f, 0.82f, 0.85f, 1.f)
+                                                                        : glm::vec4(0.92f, 0.92f, 0.88f, 1.f));
     l.ground = Material::create(ch.id + "_ground", rgba(ch.ground));
     l.rail = Material::create(ch.id + "_rail", {0.75f, 0.75f, 0.78f, 1.f});
     l.finish = Material::create("finish_banner", {0.95f, 0.95f, 0.95f, 1.f});
@@ -53,7 +56,9 @@ ChapterLook lookOf(const ChapterRecord& ch) {
 
 // The part every road piece shares: the surface, the ground beside it and the side rails.
 void roadSurface(Scene& s, Transform& parent, const ChapterLook& look, float length) {
-    meshObject(s, "Road", parent, {0.f, 0.f, length / 2}, {2 * kRoadHalfWidth, 0.2f, length}, "road_six_lanes", look.road);
+    GameObject& road = meshObject(s, "Road", parent, {0.f, 0.f, length / 2}, {2 * kRoadHalfWidth, 0.2f, length},
+                                  "road_six_lanes", look.road);
+    road.getComponent<MeshRenderer>()->materials.push_back(look.markings);
     meshObject(s, "Ground", parent, {0.f, -0.15f, length / 2}, {160.f, 0.1f, length}, "ground", look.ground);
     for (int side : {-1, 1}) {
         GameObject& rail = meshObject(s, side < 0 ? "RailLeft" : "RailRight", parent,
@@ -83,8 +88,7 @@ Template chunkTemplate(const ChapterLook& look, int variant, float length) {
         }
 
         GameObject& finish = s.createObject("FinishSection", &chunk.transform());
-        meshObject(s, "FinishBanner", finish.transform(), {0.f, 6.f, 0.f}, {2 * kRoadHalfWidth, 1.5f, 0.3f},
-                   "finish_banner", look.finish);
+        meshObject(s, "FinishBanner", finish.transform(), {0.f, 6.f, 0.f}, glm::vec3(1.f), "finish_banner", look.finish);
         meshObject(s, "FinishLine", finish.transform(), {0.f, 0.02f, 0.f}, {2 * kRoadHalfWidth, 0.05f, 2.f},
                    "checker_strip", look.finish);
         GameObject& end = s.createObject("EndPoint", &finish.transform());

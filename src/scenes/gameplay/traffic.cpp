@@ -65,11 +65,19 @@ std::shared_ptr<AnimatorController> hitController(float length) {
     return ctrl;
 }
 
+// Paints the cars of one kind take in turn, so the traffic is not one colour; the kind's own
+// paint comes first.
+const glm::vec4 kTrafficPaints[] = {{0.92f, 0.92f, 0.9f, 1.f}, {0.62f, 0.64f, 0.68f, 1.f}, {0.75f, 0.12f, 0.1f, 1.f},
+                                    {0.12f, 0.14f, 0.18f, 1.f}, {0.16f, 0.4f, 0.22f, 1.f},  {0.85f, 0.62f, 0.12f, 1.f},
+                                    {0.45f, 0.2f, 0.45f, 1.f}};
+
 Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer) {
     auto paint = Material::create(std::string(kind.name) + "_paint", kind.paint);
-    auto glass = Material::create("traffic_glass", {0.15f, 0.2f, 0.25f, 1.f});
     auto tyre = Material::create("traffic_tyre", {0.08f, 0.08f, 0.08f, 1.f});
     auto tail = Material::create("traffic_tail", {0.7f, 0.05f, 0.05f, 1.f});
+    tail->emissionColor = {0.6f, 0.05f, 0.02f, 1.f};
+    tail->enableKeyword("_EMISSION");
+    auto made = std::make_shared<int>(0);
     auto controller = hitController(kind.size.z);
     Handle<GameObject> sparksParent(&player);
     return [=](Scene& s, Transform* parent) -> GameObject& {
@@ -103,11 +111,13 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
         hitObj.addComponent<Animator>().setController(controller);
         hitObj.addComponent<AIHitEffect>();
 
+        const int n = (*made)++;
+        auto own = n == 0 ? paint
+                          : Material::create(std::string(kind.name) + "_paint_" + std::to_string(n),
+                                             kTrafficPaints[static_cast<std::size_t>(n - 1) % std::size(kTrafficPaints)]);
         GameObject& anim = meshObject(s, "AnimObj", hitObj.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f),
-                                     std::string("traffic_") + kind.name, paint);
+                                     std::string("traffic_") + kind.name, own);
         car.AnimObj = &anim;
-        meshObject(s, "Windows", anim.transform(), {0.f, size.y * 0.75f, size.z * 0.1f},
-                  {size.x * 0.9f, size.y * 0.3f, size.z * 0.45f}, "glass_box", glass);
         for (float x : {-size.x / 2 + 0.2f, size.x / 2 - 0.2f})
             for (float z : {-size.z / 2 + 0.9f, size.z / 2 - 0.9f})
                 car.wheelModels.push_back(
@@ -130,6 +140,13 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
             fx.loop = false;
             fx.duration = 0.3f;
             fx.color = {1.f, 0.8f, 0.3f, 1.f};
+            fx.rate = 120.f;
+            fx.speed = 6.f;
+            fx.spread = 0.8f;
+            fx.gravity = 12.f;
+            fx.lifetime = 0.45f;
+            fx.size = 0.16f;
+            fx.endSize = 0.04f;
             return spark;
         });
         (void)trafficLayer;

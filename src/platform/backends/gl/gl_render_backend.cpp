@@ -332,6 +332,7 @@ void GlRenderBackend::Impl::setFrameUniforms(const gl::Program& p) {
     if (p.viewProj >= 0) glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(sv.viewProj));
     if (p.invViewProj >= 0) glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(sv.viewProj)));
     if (p.cameraPos >= 0) glUniform3fv(p.cameraPos, 1, glm::value_ptr(sv.eye));
+    if (p.cameraForward >= 0) glUniform3fv(p.cameraForward, 1, glm::value_ptr(sv.forward));
     if (p.sunDir >= 0) glUniform3fv(p.sunDir, 1, glm::value_ptr(sunDir));
     if (p.sunColor >= 0) glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
     if (p.ambientSky >= 0) glUniform3fv(p.ambientSky, 1, glm::value_ptr(ambientSky));
@@ -361,6 +362,7 @@ void GlRenderBackend::Impl::drawScene(int width, int height) {
     const Transform& ct = cam->transform();
     sv.eye = ct.position();
     const glm::vec3 fwd = ct.forward();
+    sv.forward = fwd;
     sv.up = ct.up();
     sv.right = ct.right();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
@@ -514,7 +516,9 @@ void GlRenderBackend::Impl::drawSky() {
     setFrameUniforms(programs.get(ShaderKind::Sky, 0));
     glBindVertexArray(emptyVao);
     glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);  // the screen-filling triangle winds the other way
     draw(GL_TRIANGLES, 3, 1, false);
+    glEnable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
 }
 
@@ -603,7 +607,7 @@ void GlRenderBackend::Impl::drawParticles() {
                 it->last = origin;
                 it->frame = frame;
             }
-            const glm::vec3 vel = it->velocity;
+            const glm::vec3 vel = p->worldSpace ? it->velocity : glm::vec3(0.f);
             const glm::quat rot = tr.rotation();
             const glm::vec3 dir = glm::normalize(rot * (glm::length(p->direction) > 0.f ? p->direction : glm::vec3(0, 1, 0)));
             const float t = p->elapsed();

@@ -88,7 +88,7 @@ struct StreamBuffer {
 struct SceneView {
     const Camera* camera = nullptr;
     glm::mat4 view{1.f}, proj{1.f}, viewProj{1.f};
-    glm::vec3 eye{0.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
+    glm::vec3 eye{0.f}, forward{0.f, 0.f, 1.f}, right{1.f, 0.f, 0.f}, up{0.f, 1.f, 0.f};
     glm::vec4 planes[6];
     bool fog = false;
 };

@@ -41,6 +41,7 @@ in vec4 vColor;
 in vec3 vEmission;
 in vec3 vWorld;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbientSky;
@@ -57,7 +58,8 @@ void main() {
     c += vEmission;
 #endif
 #ifdef FOG
-    float d = distance(vWorld, uCameraPos);
+    // By depth along the view, so a level road fades into a level horizon.
+    float d = dot(vWorld - uCameraPos, uCameraForward);
     c = mix(c, uFogColor.rgb, clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0));
 #endif
     outColor = vec4(c, vColor.a);
@@ -86,6 +88,7 @@ in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 uniform vec3 uCameraPos;
+uniform vec3 uCameraForward;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
 out vec4 outColor;
@@ -102,7 +105,7 @@ void main() {
     c.a *= clamp(1.0 - r * r, 0.0, 1.0);
 #endif
 #ifdef FOG
-    float d = distance(vWorld, uCameraPos);
+    float d = dot(vWorld - uCameraPos, uCameraForward);
     float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
 #ifdef ADDITIVE
     c.a *= 1.0 - f;
@@ -266,6 +269,7 @@ const Program& ProgramCache::get(ShaderKind kind, unsigned keywords) {
     p.keywords = keywords;
     p.viewProj = glGetUniformLocation(id, "uViewProj");
     p.cameraPos = glGetUniformLocation(id, "uCameraPos");
+    p.cameraForward = glGetUniformLocation(id, "uCameraForward");
     p.sunDir = glGetUniformLocation(id, "uSunDir");
     p.sunColor = glGetUniformLocation(id, "uSunColor");
     p.ambientSky = glGetUniformLocation(id, "uAmbientSky");

@@ -21,7 +21,7 @@ struct Program {
     ShaderKind kind{};
     unsigned keywords = 0;
     // Uniform locations; -1 where the program has none.
-    GLint viewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
+    GLint viewProj = -1, cameraPos = -1, cameraForward = -1, sunDir = -1, sunColor = -1, ambientSky = -1, ambientGround = -1,
           fogColor = -1, fogRange = -1, skyColor = -1, invViewProj = -1, screen = -1, sprites = -1, glyphs = -1;
 };
 

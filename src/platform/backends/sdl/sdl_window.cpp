@@ -1,7 +1,9 @@
 #include <SDL.h>
-#include <GLES3/gl3.h>
+
+#include <algorithm>
 
 #include "platform/backends/sdl/sdl_input.h"
+#include "platform/core/log.h"
 #include "platform/render/window.h"
 
 namespace rb {
@@ -21,22 +23,28 @@ public:
     bool pumpEvents() override {
         SDL_Event ev;
         while (SDL_PollEvent(&ev)) {
-            if (input_.handle(ev)) continue;
-            switch (ev.type) {
-                case SDL_QUIT: open_ = false; break;
-                default: break;
+            if (ev.type == SDL_KEYDOWN && !ev.key.repeat &&
+                (ev.key.keysym.sym == SDLK_F11 ||
+                 (ev.key.keysym.sym == SDLK_RETURN && (ev.key.keysym.mod & KMOD_ALT) != 0))) {
+                setFullscreen(!fullscreen());
+                continue;  // not the game's Return
             }
+            if (input_.handle(ev)) continue;
+            if (ev.type == SDL_QUIT) open_ = false;
         }
         input_.endOfEvents();
         return open_;
     }
 
-    void clear(const glm::vec4& c) override {
-        glViewport(0, 0, drawableWidth(), drawableHeight());
-        glClearColor(c.r, c.g, c.b, c.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
     void present() override { SDL_GL_SwapWindow(window_); }
+
+    void setFullscreen(bool on) override {
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+            Log::warning(std::string("The full screen cannot be switched: ") + SDL_GetError());
+    }
+    bool fullscreen() const override {
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+    }
 
     int width() const override {
         int w = 0, h = 0;
@@ -48,7 +56,6 @@ public:
         SDL_GetWindowSize(window_, &w, &h);
         return h;
     }
-
     int drawableWidth() const override {
         int w = 0, h = 0;
         SDL_GL_GetDrawableSize(window_, &w, &h);
@@ -61,15 +68,22 @@ public:
     }
 
     double frameSeconds() override {
-        // Without vsync (virtual displays) cap at 60 frames a second instead of spinning.
+        // A frame never ends sooner than the display can show one; with vsync presenting has
+        // already waited, without it (virtual displays, drivers that ignore it) this waits.
+        SDL_DisplayMode mode;
+        int hz = 60;
+        if (SDL_GetWindowDisplayMode(window_, &mode) == 0 && mode.refresh_rate > 0) hz = std::clamp(mode.refresh_rate, 30, 240);
+        const double frame = 1.0 / hz;
         const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - last_) / freq;
-        if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        if (spent < frame) SDL_Delay(static_cast<Uint32>((frame - spent) * 1000.0));
         const Uint64 now = SDL_GetPerformanceCounter();
         const double s = static_cast<double>(now - last_) / freq;
         last_ = now;
         return s;
     }
+
+    ProcLoader glProcLoader() const override { return &SDL_GL_GetProcAddress; }
 
 private:
     SDL_Window* window_;
@@ -79,6 +93,15 @@ private:
     bool open_ = true;
 };
 
+void setIcon(SDL_Window* w, const PixelImage& icon) {
+    if (icon.empty()) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(icon.rgba.data()), icon.width,
+                                                        icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return;
+    SDL_SetWindowIcon(w, s);
+    SDL_FreeSurface(s);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Config& config, std::string& error) {
@@ -86,10 +109,12 @@ std::unique_ptr<Window> Window::open(const Config& config, std::string& error) {
         error = SDL_GetError();
         return nullptr;
     }
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_Window* w = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -106,7 +131,11 @@ std::unique_ptr<Window> Window::open(const Config& config, std::string& error) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    SDL_GL_SetSwapInterval(1);
+    setIcon(w, config.icon);
+    SDL_SetWindowMinimumSize(w, 320, 240);
+    // Adaptive vsync where the driver has it, plain vsync otherwise; frameSeconds() covers none.
+    if (config.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    if (!config.vsync) SDL_GL_SetSwapInterval(0);
     return std::make_unique<SdlWindow>(w, ctx);
 }
 

@@ -1,0 +1,80 @@
+// The game drawn in a window on a private X display: screenshots at a frame time, the same
+// pictures from two runs with a fixed step, and the command line's checks of the options.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "e2e/e2e_support.h"
+#include "e2e/virtual_display.h"
+
+namespace rb::test {
+namespace {
+
+// Width and height from a PNG's header; zero when the file is not a PNG.
+std::pair<int, int> pngSize(const std::string& bytes) {
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0) return {0, 0};
+    auto be = [&](std::size_t at) {
+        return (static_cast<std::uint8_t>(bytes[at]) << 24) | (static_cast<std::uint8_t>(bytes[at + 1]) << 16) |
+               (static_cast<std::uint8_t>(bytes[at + 2]) << 8) | static_cast<std::uint8_t>(bytes[at + 3]);
+    };
+    return {be(16), be(20)};
+}
+
+TEST(ScreenshotE2E, PicturesAtTheirFrameTimeAreTheSameOnEveryRunWithAFixedStep) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    ScratchDir dir;
+    auto run = [&](const std::string& tag) {
+        return roadblaze({"--profile", dir / (tag + ".sqlite3"), "--seed", "3", "--dt", "0.05", "--width", "400",
+                          "--height", "300", "--seconds", "2.5", "--screenshot", dir / (tag + "-boot.png"), "--at",
+                          "0.3", "--screenshot", dir / (tag + "-menu.png"), "--at", "2.2", "--log", dir / (tag + ".log")},
+                         dir);
+    };
+    const Result a = run("a"), b = run("b");
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(b.exitCode, 0) << b.err;
+    for (const char* shot : {"boot", "menu"}) {
+        const std::string first = readAll(dir / (std::string("a-") + shot + ".png"));
+        EXPECT_EQ(pngSize(first), std::make_pair(400, 300)) << shot;
+        EXPECT_TRUE(first == readAll(dir / (std::string("b-") + shot + ".png"))) << shot << " differs between runs";
+    }
+    EXPECT_NE(readAll(dir / "a-boot.png"), readAll(dir / "a-menu.png")) << "the boot screen and the menu look alike";
+    const std::string log = readAll(dir / "a.log");
+    EXPECT_NE(log.find("Screenshot " + (dir / "a-menu.png") + " (400x300) at 2.20 s"), std::string::npos) << log;
+}
+
+TEST(ScreenshotE2E, APictureTheRunEndsBeforeIsAFailure) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    ScratchDir dir;
+    const Result r = roadblaze({"--profile", dir / "p.sqlite3", "--dt", "0.05", "--width", "320", "--height", "240",
+                                "--seconds", "0.5", "--screenshot", dir / "late.png", "--at", "3"},
+                               dir);
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("late.png was not taken"), std::string::npos) << r.err;
+}
+
+TEST(ScreenshotE2E, BadScreenshotOptionsAreRefusedBeforeAnythingIsWritten) {
+    ScratchDir dir;
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--screenshot", dir / "a.png", "--at", "1"}, "needs a window"},
+        {{"--screenshot", dir / "a.png", "--screenshot", dir / "b.png", "--at", "1"}, "go in pairs"},
+        {{"--screenshot", dir / "no/such/folder/a.png", "--at", "1"}, "does not exist"},
+        {{"--screenshot", dir / "a.png", "--at", "-2"}, "must not be negative"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--profile", dir / "p.sqlite3"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Result r = roadblaze(args, dir);
+        EXPECT_EQ(r.exitCode, 2) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "p.sqlite3"));
+}
+
+}  // namespace
+}  // namespace rb::test
