@@ -50,7 +50,7 @@ void GoldStoreScript::BackBtnClick() {
 void GoldStoreScript::GiveEarnedReward(const std::string&) {
     Log::info("inside 500 fun");
     if (MyGlobalValues::rewardType != "500Coins") return;
-    GameStats::CoinCount(GameStats::CoinCount() + 500);
+    GameStats::addCoins(500);
     AfterRewardGive();
     BackBtnClick();
 }

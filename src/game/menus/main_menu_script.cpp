@@ -579,12 +579,12 @@ void MainMenuScript::RewardedAd300Coins() {
 // The amounts are not the ones in the names: 1000 for code 5, 2000 for code 7. The coin text
 // catches up at its next refresh.
 void MainMenuScript::AfterRewardfor5() {
-    GameStats::CoinCount(GameStats::CoinCount() + 1000);
+    GameStats::addCoins(1000);
     show(rewrad_panel_1000, true);
 }
 
 void MainMenuScript::AfterRewardfor7() {
-    GameStats::CoinCount(GameStats::CoinCount() + 2000);
+    GameStats::addCoins(2000);
     show(reward_panel_2000, true);
 }
 

@@ -284,6 +284,20 @@ TEST_F(AdControllerTest, RewardIsGranted0_35sOfRealTimeAfterTheEventWhileTheCloc
     EXPECT_THAT(errorLines(), ElementsAre("The reward ad earned......."));
 }
 
+TEST_F(AdControllerTest, ACoinVideoNearTheBalanceLimitPaysUpToIt) {
+    constexpr int kMax = 2'147'483'647;
+    for (int option : {5, 7}) {
+        SCOPED_TRACE(option);
+        restartEngine();
+        VorpexAdController::Instance.reset();
+        coinMenu();
+        GameStats::CoinCount(kMax - 300);
+        earn(option);
+        seconds(0.4);
+        EXPECT_EQ(GameStats::CoinCount(), kMax);
+    }
+}
+
 TEST_F(AdControllerTest, CodesWithoutTheirReceiverLogTheExceptionAndGrantNothing) {
     for (int option : {1, 2, 5, 7}) {  // code 4 needs no receiver: it only counts
         SCOPED_TRACE(option);
