@@ -2,6 +2,7 @@
 // of traffic, hits and blinks, or in how the scene's parts meet.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/audio/audio.h"
 #include "game/game_fixture.h"
 #include "game/profile/catalogue.h"
@@ -17,8 +19,13 @@
 #include "game/road/traffic_car.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
+#include "game/run/game_reward_stats.h"
+#include "game/run/level_fail_script.h"
+#include "game/run/tutorial_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
 #include "scenes/layers.h"
@@ -133,6 +140,27 @@ protected:
         Input::beginFrame();
     }
     void tap(const std::string& path) { tap(centreOf(shown(path))); }
+
+    // The buttons shown on a panel that a finger cannot reach at their centre or near any edge.
+    std::vector<std::string> unreachableButtons(const GameObject& panel) {
+        std::vector<std::string> out;
+        for (Button* b : panel.getComponentsInChildren<Button>()) {
+            if (!b->isActiveAndEnabled()) continue;
+            const Rect r = uiFrameOf(b->gameObject())->screenRect();
+            const glm::vec2 c = r.center(), reach = r.size() * 0.4f;
+            for (glm::vec2 at : {c, c + glm::vec2(reach.x, 0.f), c - glm::vec2(reach.x, 0.f), c + glm::vec2(0.f, reach.y),
+                                 c - glm::vec2(0.f, reach.y)})
+                if (EventSystem::current()->handlerAt(at) != b) {
+                    const PointerHandler* h = EventSystem::current()->handlerAt(at);
+                    out.push_back(b->gameObject().name() + " (taken by " + (h ? h->gameObject().name() : "nothing") + ")");
+                    break;
+                }
+        }
+        return out;
+    }
+    GameObject& tutorialStep(int i) {
+        return *engine().find("TutorialManager")->getComponent<TutorialManager>()->NextObjectOn.at(static_cast<std::size_t>(i));
+    }
 
     GameData data_;
     GameManager* gm_ = nullptr;
@@ -279,6 +307,89 @@ TEST_F(GameplayRunTest, DrivingControlsMakeNoClickWhileTheOtherButtonsDo) {
         tap("PausePanel/ResumeBtn");
         EXPECT_EQ(clicks(), before + 2);
     }
+}
+
+TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses) {
+    using Strings = std::vector<std::string>;
+    // Each result with a first tutorial hint still up, as a new player who skipped it has it.
+    auto missionWithHintUp = [&] {
+        prefs().setInt("Tutorial", 0);
+        startRun(Splash::Gametype::Mission);
+        gm_->LvlDesSkipCallback();
+        seconds(1);
+        EXPECT_TRUE(tutorialStep(0).activeSelf());
+    };
+    missionWithHintUp();
+    gm_->LevelCompleteCallBack();
+    seconds(2.5);
+    GameObject& complete = *gm_->lvlCompletePanel;
+    ASSERT_TRUE(complete.activeInHierarchy());
+    EXPECT_EQ(unreachableButtons(complete), Strings{});
+    // The doubling video's reward, as the ad controller hands it over: the notice covers the
+    // table, and its own button must take presses.
+    VorpexAdController::Instance->Option = 1;
+    VorpexAdController::Instance->DelayRewarded();
+    frames(1);
+    ASSERT_TRUE(GameRewardStats::instance->reward_panel->activeInHierarchy());
+    EXPECT_EQ(unreachableButtons(*GameRewardStats::instance->reward_panel), Strings{});
+
+    missionWithHintUp();
+    gm_->ConfirmFailed();
+    frames(2);
+    GameObject& fail = *gm_->lvlFailPanel;
+    ASSERT_TRUE(fail.activeInHierarchy());
+    EXPECT_EQ(unreachableButtons(fail), Strings{});
+    LevelFailScript::instance->AfterReward();  // the skip video's confirmation over the panel
+    frames(1);
+    ASSERT_TRUE(LevelFailScript::instance->reward_panel->activeInHierarchy());
+    EXPECT_EQ(unreachableButtons(*LevelFailScript::instance->reward_panel), Strings{});
+}
+
+TEST_F(GameplayRunTest, ATutorialHintMovesOnOnceItsLessonIsDoneAndGoesWhenTheRunEnds) {
+    startRun(Splash::Gametype::infinite);  // a fresh profile: the tutorial opens
+    seconds(0.5);
+    clearTraffic();
+    auto hold = [&](Key k) {
+        Input::setKey(k, true);
+        seconds(0.5);
+        Input::setKey(k, false);
+        frames(2);
+    };
+    struct Lesson {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Lesson lessons[] = {
+        {"steer", [&] { hold(Key::Left); }},
+        {"brake", [&] { hold(Key::Down); }},
+        {"nitro",
+         [&] {
+             gm_->boosterNum = 1.f;
+             gm_->boosterIncrement = 33.33f;
+             gm_->AddBoosterValue();
+             frames(1);
+             tap("autoRaceControl/Controller Buttons/BoosterBtn");
+         }},
+        {"camera", [&] { tap("AllgamePlayBtns/ChangeCamera"); }},
+    };
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(lessons[i].what);
+        ASSERT_TRUE(tutorialStep(i).activeSelf());
+        seconds(3);  // a hint waits for its lesson
+        ASSERT_TRUE(tutorialStep(i).activeSelf());
+        lessons[i].act();
+        for (int k = 0; k < 4; ++k) EXPECT_EQ(tutorialStep(k).activeSelf(), k == i + 1) << "screen " << k;
+    }
+    EXPECT_EQ(prefs().getInt("Tutorial", 0), 1);
+
+    // A hint left up goes with the end of the run.
+    prefs().setInt("Tutorial", 0);
+    startRun(Splash::Gametype::infinite);
+    seconds(0.5);
+    ASSERT_TRUE(tutorialStep(0).activeSelf());
+    gm_->ConfirmFailed();
+    frames(1);
+    EXPECT_FALSE(tutorialStep(0).activeSelf());
 }
 
 }  // namespace

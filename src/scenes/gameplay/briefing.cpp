@@ -2,6 +2,7 @@
 
 #include "game/run/game_manager.h"
 #include "game/run/level_description_script.h"
+#include "game/run/tutorial_hint.h"
 #include "game/run/tutorial_manager.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
@@ -9,9 +10,34 @@ namespace rb::scenes {
 
 using namespace rb::game;
 
-void buildBriefingAndTutorial(UiBuilder& ui, Scene& s, Transform& C, GameData& data, GameManager& gm) {
+// The tutorial: small hints along the bottom edge, over the driving controls but under every
+// panel and the briefing, so they never cover a button of those. Each moves on once the player
+// has done what it says, and goes when the run ends.
+void buildTutorial(UiBuilder& ui, Scene& s, Transform& C) {
+    GameObject& tutorialObj = s.createObject("TutorialManager");
+    auto& tutorial = tutorialObj.addComponent<TutorialManager>();
+    const char* hints[] = {"Hold < and > to change lanes", "Brake to slow down before traffic",
+                           "Collect nitro, then press NOS", "Tap CAM to change the camera"};
+    const TutorialHint::Lesson lessons[] = {TutorialHint::Lesson::ChangeLane, TutorialHint::Lesson::Brake,
+                                            TutorialHint::Lesson::Nitro, TutorialHint::Lesson::Camera};
+    for (int i = 0; i < 4; ++i) {
+        GameObject& screen = ui.element("TutorialStep_" + std::to_string(i), C, {{0.5f, 0.f}, {1100.f, 130.f}, {0.f, 420.f}}, false);
+        screen.addComponent<Image>().color = {0.f, 0.f, 0.f, 0.6f};
+        ui.text("Hint", screen.transform(), {{0.f, 0.5f}, {820.f, 120.f}, {430.f, 0.f}}, hints[i], 40);
+        TutorialManager* tm = &tutorial;
+        const int next = i + 1;
+        ui.button(next == 4 ? "ClickNextMove_Done" : "ClickNextMove_" + std::to_string(next), screen.transform(),
+                  {{1.f, 0.5f}, {220.f, 100.f}, {-130.f, 0.f}}, next == 4 ? "OK" : "NEXT", [tm, next] { tm->ClickNextMove(next); });
+        tutorial.NextObjectOn.push_back(&screen);
+        auto& hint = screen.addComponent<TutorialHint>();
+        hint.manager = &tutorial;
+        hint.step = i;
+        hint.lesson = lessons[i];
+    }
+}
+
+void buildBriefing(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     GameManager* g = &gm;
-    // The briefing.
     GameObject& brief = ui.panel("levelDescription", C);
     gm.levelDescription = &brief;
     auto& desc = brief.addComponent<LevelDescriptionScript>();
@@ -31,23 +57,6 @@ void buildBriefingAndTutorial(UiBuilder& ui, Scene& s, Transform& C, GameData& d
     desc.currentchallange = &data.catalogue.challengeSelection;
     desc.challengeSelection = &data.catalogue.challenges;
     ui.button("LvlDesSkipCallback", B, {{0.5f, 0.f}, {420.f, 140.f}, {0.f, 200.f}}, "START", [g] { g->LvlDesSkipCallback(); });
-
-    // The tutorial: small hints along the bottom edge, so they never cover the briefing's button.
-    GameObject& tutorialObj = s.createObject("TutorialManager");
-    auto& tutorial = tutorialObj.addComponent<TutorialManager>();
-    const char* hints[] = {"Hold < and > to change lanes", "Brake to slow down before traffic",
-                           "Collect nitro, then press NOS", "Tap CAM to change the camera"};
-    for (int i = 0; i < 4; ++i) {
-        GameObject& screen = ui.element("TutorialStep_" + std::to_string(i), C, {{0.5f, 0.f}, {1100.f, 130.f}, {0.f, 420.f}}, false);
-        screen.addComponent<Image>().color = {0.f, 0.f, 0.f, 0.6f};
-        ui.text("Hint", screen.transform(), {{0.f, 0.5f}, {820.f, 120.f}, {430.f, 0.f}}, hints[i], 40);
-        TutorialManager* tm = &tutorial;
-        const int next = i + 1;
-        ui.button(next == 4 ? "ClickNextMove_Done" : "ClickNextMove_" + std::to_string(next), screen.transform(),
-                  {{1.f, 0.5f}, {220.f, 100.f}, {-130.f, 0.f}}, next == 4 ? "OK" : "NEXT", [tm, next] { tm->ClickNextMove(next); });
-        tutorial.NextObjectOn.push_back(&screen);
-    }
-
 }
 
 }  // namespace rb::scenes

@@ -65,7 +65,9 @@ void buildPanels(UiBuilder& ui, Transform& canvas, game::GameData& data, game::G
 // the panels made above.
 void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& canvas, game::GameData& data, game::GameManager& gm);
 
-// briefing.cpp: the level briefing and the tutorial hints.
-void buildBriefingAndTutorial(UiBuilder& ui, Scene& s, Transform& canvas, game::GameData& data, game::GameManager& gm);
+// briefing.cpp: the tutorial hints (made before the panels, so they lie under them) and the
+// level briefing.
+void buildTutorial(UiBuilder& ui, Scene& s, Transform& canvas);
+void buildBriefing(UiBuilder& ui, Transform& canvas, game::GameData& data, game::GameManager& gm);
 
 }  // namespace rb::scenes

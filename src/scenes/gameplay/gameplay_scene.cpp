@@ -29,7 +29,7 @@ void wireRunData(GameManager& gm, GameData& data) {
 }
 
 // The run: sound, the car, the road, traffic and pickups, the cameras, then the canvas with the
-// head-up display, the panels, the briefing and the tutorial. Each part wires the run
+// head-up display, the tutorial hints, the panels and the briefing (the canvas draws in this order). Each part wires the run
 // controller's fields for what it makes; the catalogue records and the tuning are wired here.
 void buildGameplayScene(Scene& s, GameData& data) {
     // The run controller comes first so that its start step (which picks the chapter and the
@@ -57,9 +57,10 @@ void buildGameplayScene(Scene& s, GameData& data) {
     UiBuilder ui(s);
     Transform& canvas = ui.canvas("Canvas").transform();
     buildHud(ui, canvas, data, gm, *car.player);
+    buildTutorial(ui, s, canvas);
     buildPanels(ui, canvas, data, gm);
     buildAdsAndServices(ui, s, canvas, data, gm);
-    buildBriefingAndTutorial(ui, s, canvas, data, gm);
+    buildBriefing(ui, canvas, data, gm);
 }
 
 }  // namespace rb::scenes

@@ -1,0 +1,40 @@
+#include "game/run/tutorial_hint.h"
+
+#include <cmath>
+
+#include "game/run/game_manager.h"
+#include "game/run/tutorial_manager.h"
+#include "game/vehicle/my_player.h"
+#include "platform/core/game_object.h"
+#include "platform/input/input.h"
+
+namespace rb::game {
+
+void TutorialHint::onEnable() {
+    if (GameManager* gm = GameManager::instance.get()) cameraWhenShown_ = gm->cameraCounter;
+}
+
+void TutorialHint::update() {
+    GameManager& gm = *GameManager::instance;
+    if (gm.isGameOver || gm.isGameComplete || gm.isMsgCallOff) {
+        gameObject().setActive(false);
+        return;
+    }
+    if (gm.isGamePlayStart && learned()) manager->ClickNextMove(step + 1);
+}
+
+bool TutorialHint::learned() const {
+    const GameManager& gm = *GameManager::instance;
+    const MyPlayer& player = *MyPlayer::Instance;
+    switch (lesson) {
+        case Lesson::ChangeLane: return std::fabs(player.direction) >= 0.5f;
+        case Lesson::Brake: return player.isBreakPress || Input::getKey(Key::Down);
+        case Lesson::Nitro: return gm.isBoosterActive;
+        case Lesson::Camera: return gm.cameraCounter != cameraWhenShown_;
+    }
+    return false;
+}
+
+void TutorialHint::listReferences(ReferenceList& refs) const { refs("manager", manager); }
+
+}  // namespace rb::game

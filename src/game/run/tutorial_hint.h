@@ -1,0 +1,33 @@
+#pragma once
+// One tutorial screen's lesson: the screen moves on by itself once the player has done what it
+// asks (as its own button would move it), and goes as soon as the run is over, so a hint never
+// stays up for a whole run or over a result.
+#include "platform/core/references.h"
+
+#include "platform/core/component.h"
+#include "platform/core/object.h"
+
+namespace rb::game {
+
+class TutorialManager;
+
+class TutorialHint : public Component {
+public:
+    enum class Lesson { ChangeLane, Brake, Nitro, Camera };
+
+    void listReferences(ReferenceList& refs) const override;
+
+    Handle<TutorialManager> manager;  // the tutorial this screen belongs to
+    int step = 0;                     // this screen's index in the tutorial's list
+    Lesson lesson = Lesson::ChangeLane;
+
+    void onEnable() override;
+    void update() override;
+
+private:
+    bool learned() const;
+
+    int cameraWhenShown_ = 0;
+};
+
+}  // namespace rb::game
