@@ -137,8 +137,11 @@ TEST_F(Gamepad, StartsSteersBoostsAndPausesAMissionAndWorksThePausePanel) {
     ASSERT_TRUE(gm.PausePanel->activeInHierarchy());
     EXPECT_TRUE(gm.isGamePause);
 
-    // On the panel the d-pad moves the selection, shown yellow and larger, and A presses it.
+    // On the panel the d-pad moves the selection, shown yellow and larger, and A presses it. The
+    // first press takes the button nearest the middle: the manual scheme's chooser, under Resume.
     tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    EXPECT_EQ(selected(), "ControlSet_1");
+    tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
     EXPECT_EQ(selected(), "ResumeBtn");
     tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     ASSERT_EQ(selected(), "ReStartCallBack");
