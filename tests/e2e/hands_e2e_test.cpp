@@ -29,15 +29,17 @@ Played playWindowed(const ScratchDir& dir, const std::string& script, std::vecto
         sqlite(P, sqlBefore, dir);
     }
     std::ofstream(S) << script;
-    std::vector<std::string> args{"-a", "-n", std::to_string(600 + getpid() % 300), "-s", "-screen 0 1280x720x24",
-                                  RB_TEST_BINARY, "--width", "1280", "--height", "720", "--dt", "0.0166667",
+    std::vector<std::string> args{"-a", "-n", std::to_string(600 + getpid() % 300), "-s", "-screen 0 800x600x24",
+                                  RB_TEST_BINARY, "--width", "640", "--height", "360", "--dt", "0.0166667",
                                   "--seed", "4", "--profile", P, "--log", L, "--script", S,
                                   "--autoplay", "mission:0", "--bot", "none"};
     args.insert(args.end(), extra.begin(), extra.end());
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // no sound device at all
+    setenv("LP_NUM_THREADS", "2", 1);                // a software GL driver shares the machine
     Played run;
     run.result = runProgram("xvfb-run", args, dir.path());
     unsetenv("ALSOFT_DRIVERS");
+    unsetenv("LP_NUM_THREADS");
     for (const std::string& l : lines(readAll(L)))
         if (l.rfind("INFO\tAutoplay: lane ", 0) == 0) run.lanes.push_back(std::stoi(l.substr(20)));
     const auto out = lines(run.result.out);
@@ -77,11 +79,11 @@ TEST(HandsE2E, ScriptedKeysSteerAWindowedMissionAcrossLanes) {
 
 TEST(HandsE2E, TwoFingersHoldGasAndSteerOnTheManualButtons) {
     ScratchDir dir;
-    // The manual scheme's gas (bottom right) and left (bottom left) buttons on a 1280x720 window.
+    // The manual scheme's gas (bottom right) and left (bottom left) buttons on a 640x360 window.
     const Played run = playWindowed(dir,
-                                 R"({"t":2.8,"touch":[1166,127],"finger":1})" "\n"
-                                 R"({"t":2.8,"touch":[113,113],"finger":2})" "\n"
-                                 R"({"t":3.6,"touch":[113,113],"down":false,"finger":2})" "\n",
+                                 R"({"t":2.8,"touch":[583,63],"finger":1})" "\n"
+                                 R"({"t":2.8,"touch":[57,57],"finger":2})" "\n"
+                                 R"({"t":3.6,"touch":[57,57],"down":false,"finger":2})" "\n",
                                  {"--seconds", "8"},
                                  "insert or replace into prefs(key, kind, value) values('ControlSelection', 'int', 1);");
     expectWindowWithoutSound(run);

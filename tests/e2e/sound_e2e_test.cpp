@@ -44,11 +44,13 @@ Recording startRecording(const ScratchDir& dir, std::vector<std::string> args) {
                         << "\nchannels=mono\nsample-type=int16\n[wave]\nfile=" << wav << "\n";
     static int display = 100 + getpid() % 400;
     display += 2;
-    args.insert(args.begin(), {"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 1280x720x24",
-                               RB_TEST_BINARY, "--width", "1280", "--height", "720", "--dt", "0.0166667"});
-    std::vector<std::string> env{"ALSOFT_CONF=" + conf};
+    // A small window: what is heard does not depend on how much is drawn, and a software GL
+    // driver on a busy machine keeps pace with the sound more easily.
+    args.insert(args.begin(), {"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 640x360x24",
+                               RB_TEST_BINARY, "--width", "480", "--height", "270", "--dt", "0.0166667"});
+    std::vector<std::string> env{"ALSOFT_CONF=" + conf, "LP_NUM_THREADS=2"};
     for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
     std::vector<char*> argv, envp;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
