@@ -106,7 +106,8 @@ int run(int argc, char** argv) {
     cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)");
     std::string autoplayText, botText = "careful";
     cli.add_option("--autoplay", autoplayText,
-                   "Reach a run and drive it with the bot: mission:N, challenge:N, endless-oneway, endless-twoway, free");
+                   "Reach a run through the menus and drive it with the bot: mission:N, challenge:N, endless-oneway, "
+                   "endless-twoway, free; or garage:N to buy and choose car N");
     cli.add_option("--bot", botText,
                    "How the bot drives: careful (default), reckless, or none (it only starts the run; --script or "
                    "the player drives)")
@@ -144,7 +145,7 @@ int run(int argc, char** argv) {
         plan = AutoplayPlan::parse(autoplayText);
         if (!plan)
             return badInput("--autoplay: \"" + autoplayText +
-                            "\" is not a plan (mission:N, challenge:N, endless-oneway, endless-twoway, free)");
+                            "\" is not a plan (mission:N, challenge:N, endless-oneway, endless-twoway, free, garage:N)");
     }
 
     // Everything the run reads is checked before anything is written.
@@ -167,6 +168,7 @@ int run(int argc, char** argv) {
         const auto& cat = r.data.catalogue;
         const int limit = plan->kind == AutoplayPlan::Kind::Mission     ? static_cast<int>(cat.missions.MissionObjects.size())
                           : plan->kind == AutoplayPlan::Kind::Challenge ? static_cast<int>(cat.challenges.ChallengeMode.size())
+                          : plan->kind == AutoplayPlan::Kind::Garage    ? static_cast<int>(cat.cars.size())
                                                                         : 1;
         if (plan->index >= limit)
             return badInput(fmt::format("--autoplay: {} is out of range (0 to {})", autoplayText, limit - 1));
@@ -274,6 +276,7 @@ int run(int argc, char** argv) {
     long long frames = 0;
     double elapsed = 0;
     bool scriptFailed = false;
+    bool autoplayFailed = false;
     std::string summary;
     {
         const auto& dev = r.data.settings.device;
@@ -353,7 +356,10 @@ int run(int argc, char** argv) {
             ++frames;
         }
         if (interrupts.interrupted()) Log::info("Interrupted; saving the profile");
-        if (autoplay) summary = autoplay->summary(frames);
+        if (autoplay) {
+            summary = autoplay->summary(frames);
+            autoplayFailed = autoplay->failure().has_value();
+        }
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));
     }
@@ -369,7 +375,7 @@ int run(int argc, char** argv) {
     }
     Log::flush();
     Log::clearSinks();
-    return scriptFailed || shotsFailed ? 1 : 0;
+    return scriptFailed || shotsFailed || autoplayFailed ? 1 : 0;
 }
 
 }  // namespace rb::app

@@ -8,6 +8,10 @@
 
 #include "app/button_locator.h"
 #include "game/ads/vorpex_ad_controller.h"
+#include "game/menus/car_selection.h"
+#include "game/menus/car_specification.h"
+#include "game/menus/main_menu_script.h"
+#include "game/profile/catalogue.h"
 #include "game/road/traffic_car.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_reward_stats.h"
@@ -18,11 +22,16 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/store/prefs.h"
+#include "platform/ui/button.h"
 #include "scenes/scene_list.h"
 
 namespace rb::app {
 
+using game::CarSelection;
+using game::CarSpecification;
 using game::GameManager;
+using game::MainMenuScript;
 using game::MyPlayer;
 using game::Splash;
 
@@ -39,6 +48,9 @@ std::optional<AutoplayPlan> AutoplayPlan::parse(const std::string& text) {
     if (auto n = indexAfter("mission:")) {
         p.kind = AutoplayPlan::Kind::Mission;
         p.index = *n;
+    } else if (auto g = indexAfter("garage:")) {
+        p.kind = AutoplayPlan::Kind::Garage;
+        p.index = *g;
     } else if (auto c = indexAfter("challenge:")) {
         p.kind = AutoplayPlan::Kind::Challenge;
         p.index = *c;
@@ -63,9 +75,24 @@ void Autoplay::drive() {
         release_.reset();
     }
     switch (stage_) {
-        case Stage::WaitForMenu:
-            // The boot scene runs as for a player; the run is chosen once the menu is up.
-            if (engine_.activeScene().name() == scenes::kMenuScene && Splash::_instance) chooseRun();
+        case Stage::WaitForMenu: {
+            // The boot scene runs as for a player; the walk starts once the home panel is up.
+            MainMenuScript* menu = MainMenuScript::instance.get();
+            if (engine_.activeScene().name() == scenes::kMenuScene && menu && menu->started() &&
+                menu->MainMenuPanel && menu->MainMenuPanel->activeInHierarchy()) {
+                Log::info("Autoplay: " + plan_.text);
+                planMenu();
+                stage_ = Stage::Menu;
+            }
+            break;
+        }
+        case Stage::Menu:
+            walk_.step(Time::unscaledTimePrecise());
+            if (walk_.failure()) {
+                stage_ = Stage::Done;
+            } else if (walk_.idle()) {
+                stage_ = plan_.kind == AutoplayPlan::Kind::Garage ? Stage::Done : Stage::WaitForRun;
+            }
             break;
         case Stage::WaitForRun:
             if (engine_.activeScene().name() == scenes::kGameplayScene && GameManager::instance &&
@@ -73,6 +100,8 @@ void Autoplay::drive() {
                 stage_ = Stage::Briefing;
                 briefingSince_ = Time::unscaledTimePrecise();
                 runStart_ = Time::timePrecise();
+                coinsBefore_ = game::GameStats::CoinCount();
+                coinsRead_ = true;
             }
             break;
         case Stage::Briefing: {
@@ -82,6 +111,10 @@ void Autoplay::drive() {
                 if (Time::unscaledTimePrecise() - briefingSince_ >= 0.5) press("LvlDesSkipCallback");
             } else if (gm.isGamePlayStart) {
                 stage_ = Stage::Driving;
+                static const char* kSchemes[] = {"automatic race", "button", "tilt"};
+                const int scheme = game::GameStats::ControlSelection();
+                if (style_ != BotStyle::None && scheme >= 0 && scheme < 3)
+                    Log::info(std::string("Autoplay: steering with the ") + kSchemes[scheme] + " controls");
             }
             break;
         }
@@ -93,35 +126,158 @@ void Autoplay::drive() {
     }
 }
 
-void Autoplay::chooseRun() {
-    Splash& splash = Splash::Instance();
-    auto& cat = data_.catalogue;
+namespace {
+
+bool shown(const Handle<GameObject>& o) { return o && o->activeInHierarchy(); }
+
+}  // namespace
+
+void Autoplay::planMenu() {
+    MenuWalk& w = walk_;
     switch (plan_.kind) {
-        case AutoplayPlan::Kind::Mission:
-            splash.gametype = Splash::Gametype::Mission;
-            cat.missionSelection.CurrentMission = plan_.index;
-            game::GameStats::CurrentLevel(plan_.index);
+        case AutoplayPlan::Kind::Mission: {
+            // The first two play presses on a device go straight into the current mission: the
+            // bot takes that way when it leads where it wants to go.
+            const int presses = Prefs::current().getInt("Initt", 0);
+            if (presses < 2 && game::GameStats::CurrentLevel() == plan_.index) {
+                w.press("MainMenuPanel/PlayBtnClick");
+                return;
+            }
+            toModePanel();
+            w.press("ModePanel/CareerModeButton");
+            w.wait(1.5);  // the list scrolls to the current mission first
+            w.then([this] { chooseMission(); });
             break;
+        }
         case AutoplayPlan::Kind::Challenge:
-            splash.gametype = Splash::Gametype::Challenge;
-            cat.challengeSelection.CurrentChallenge = plan_.index;
+            toModePanel();
+            w.press("ModePanel/ChallangeModeButton");
+            w.press("OnChallengeSelect_" + std::to_string(plan_.index));
             break;
         case AutoplayPlan::Kind::EndlessOneWay:
         case AutoplayPlan::Kind::EndlessTwoWay:
-            splash.gametype = Splash::Gametype::infinite;
-            splash.mode = plan_.kind == AutoplayPlan::Kind::EndlessOneWay ? Splash::Mode::OneWay : Splash::Mode::TwoWay;
-            cat.endlessSelection.modeNumber = plan_.kind == AutoplayPlan::Kind::EndlessOneWay ? 0 : 1;
+        case AutoplayPlan::Kind::Free: {
+            const int sub = plan_.kind == AutoplayPlan::Kind::EndlessOneWay ? 0
+                            : plan_.kind == AutoplayPlan::Kind::EndlessTwoWay ? 1
+                                                                              : 2;
+            toModePanel();
+            w.press("ModePanel/EndlessModeButton");
+            w.press("OnModeSelect_" + std::to_string(sub));
+            w.press("EndlessContinueButton");
+            w.press("OnEnvSelect_0");
             break;
-        case AutoplayPlan::Kind::Free:
-            splash.gametype = Splash::Gametype::freeMode;
-            cat.endlessSelection.modeNumber = 2;
+        }
+        case AutoplayPlan::Kind::Garage:
+            w.press("MainMenuPanel/GarageBtn");
+            w.waitUntil([] { return CarSelection::Instance && shown(CarSelection::Instance->carObject); }, "the garage");
+            w.then([this] { browseGarage(); });
             break;
     }
-    coinsBefore_ = game::GameStats::CoinCount();
-    coinsRead_ = true;
-    Log::info("Autoplay: " + plan_.text);
-    engine_.loadSceneAsync(scenes::kGameplayScene);
-    stage_ = Stage::WaitForRun;
+}
+
+// From the third play press on, play opens the mode panel; before that the way there is the
+// garage's select button under the car already chosen.
+void Autoplay::toModePanel() {
+    MenuWalk& w = walk_;
+    if (Prefs::current().getInt("Initt", 0) >= 2) {
+        w.press("MainMenuPanel/PlayBtnClick");
+    } else {
+        w.press("MainMenuPanel/GarageBtn");
+        w.then([this] { walk_.press("Spec_" + std::to_string(game::GameStats::CurrentCar()) + "/Card/PlayBtnClick"); });
+    }
+    w.waitUntil([] { return MainMenuScript::instance && shown(MainMenuScript::instance->ModePanel); }, "the mode panel");
+}
+
+void Autoplay::chooseMission() {
+    const std::string level = "OnMissionSelect_" + std::to_string(plan_.index);
+    Button* b = findButton(level);
+    if (!b) return walk_.fail("the mission list has no " + level);
+    if (!b->interactable) {
+        const int open = game::GameStats::ChallengeLevelLock();
+        return walk_.fail(fmt::format("mission {} is locked; the open missions are 0 to {}", plan_.index, open));
+    }
+    const int n = plan_.index;
+    walk_.bringIntoView(level);
+    walk_.press(level);
+    walk_.waitUntil([this, n] { return data_.catalogue.missionSelection.CurrentMission == n; }, "the mission's selection");
+    walk_.press("MissionLevelsPanel/NextScene");
+}
+
+void Autoplay::browseGarage() {
+    CarSelection& garage = *CarSelection::Instance;
+    const int at = garage.counter;
+    if (at == plan_.index) return atGarageCar();
+    walk_.press(at < plan_.index ? "CarSelectionPanel/NextBtn" : "CarSelectionPanel/PreviousBtn");
+    walk_.waitUntil([at] { return CarSelection::Instance && CarSelection::Instance->counter != at; }, "the next car");
+    walk_.then([this] { browseGarage(); });
+}
+
+// At the car: choose it when owned, buy it when the balance allows, else watch its videos when
+// the network has them; with neither, the buy button shows the player what is missing.
+void Autoplay::atGarageCar() {
+    const int n = plan_.index;
+    const std::string card = "Spec_" + std::to_string(n) + "/Card/";
+    if (CarSpecification::owned(n)) {
+        if (garageOutcome_ == "none") garageOutcome_ = "owned";
+        return chooseGarageCar();
+    }
+    const game::CarRecord& car = data_.catalogue.cars.at(static_cast<std::size_t>(n));
+    const bool gems = car.currency == game::Currency::Gems;
+    const int balance = gems ? game::GameStats::GemsCount() : game::GameStats::CoinCount();
+    if (balance >= car.price) {
+        garageOutcome_ = "bought";
+        walk_.press(card + "PurchaseWithCoins");
+        walk_.waitUntil([n] { return CarSpecification::owned(n); }, "the purchase");
+        walk_.then([this] { chooseGarageCar(); });
+        return;
+    }
+    // The controller asked for a video at start; give it a moment to arrive.
+    walk_.waitUntil([] { return game::VorpexAdController::network().isRewardedReady(); }, "a car video", 3.0, [this, card, gems] {
+        garageOutcome_ = gems ? "not-enough-gems" : "not-enough-coins";
+        walk_.press(card + "PurchaseWithCoins");
+        walk_.wait(0.5);
+    });
+    walk_.then([this] {
+        if (game::VorpexAdController::network().isRewardedReady()) watchCarVideos();
+    });
+}
+
+void Autoplay::watchCarVideos() {
+    const int n = plan_.index;
+    const std::string card = "Spec_" + std::to_string(n) + "/Card/";
+    garageOutcome_ = "videos";
+    if (CarSpecification::owned(n)) return chooseGarageCar();
+    const int counted = Prefs::current().getInt(CarSpecification::counterKey(n), 0);
+    auto& net = game::VorpexAdController::network();
+    if (!net.isRewardedReady()) {
+        // A press with no video asks the network for one; then wait for it to come.
+        walk_.press(card + "ClickRewaredvideoForCar");
+        walk_.waitUntil([&net] { return net.isRewardedReady(); }, "the next car video", 15.0, [this] {
+            garageOutcome_ = "no-video";
+        });
+        walk_.then([this] {
+            if (garageOutcome_ == "videos") watchCarVideos();
+        });
+        return;
+    }
+    walk_.press(card + "ClickRewaredvideoForCar");
+    walk_.waitUntil(
+        [n, counted] {
+            return CarSpecification::owned(n) || Prefs::current().getInt(CarSpecification::counterKey(n), 0) != counted;
+        },
+        "the car video's reward", 60.0);
+    walk_.then([this] {
+        ++garageVideos_;
+        watchCarVideos();
+    });
+}
+
+void Autoplay::chooseGarageCar() {
+    const std::string card = "Spec_" + std::to_string(plan_.index) + "/Card/";
+    if (CarSelection* garage = CarSelection::Instance.get(); garage && shown(garage->reward_panel))
+        walk_.press("reward_panel/RewardGotIt");
+    walk_.press(card + "PlayBtnClick");
+    walk_.waitUntil([] { return MainMenuScript::instance && shown(MainMenuScript::instance->ModePanel); }, "the mode panel");
 }
 
 void Autoplay::press(const std::string& button) {
@@ -189,8 +345,13 @@ void Autoplay::steer() {
     const int lane = chooseLane(view, style_);
     const float target = view.lanes.empty() ? 0.f : view.lanes[static_cast<std::size_t>(lane)];
     const float error = target - player->playerBody->transform().localPosition().x;
-    Input::setKey(Key::Left, error < -0.3f);
-    Input::setKey(Key::Right, error > 0.3f);
+    if (scheme == 2) {
+        // Tilt steers by leaning the phone, harder the further the lane.
+        Input::setAccelerationX(std::abs(error) > 0.3f ? std::clamp(error / 2.f, -1.f, 1.f) : 0.f);
+    } else {
+        Input::setKey(Key::Left, error < -0.3f);
+        Input::setKey(Key::Right, error > 0.3f);
+    }
 
     // Nitro whenever the gauge allows it: the careful bot to gain ground, the reckless one to
     // plough through.
@@ -286,7 +447,37 @@ void Autoplay::logLane(const MyPlayer& p) {
     Log::info("Autoplay: lane " + std::to_string(nearest));
 }
 
+std::string Autoplay::garageSummary() const {
+    nlohmann::ordered_json j;
+    const int n = plan_.index;
+    const game::CarRecord& car = data_.catalogue.cars.at(static_cast<std::size_t>(n));
+    j["plan"] = plan_.text;
+    j["car"] = n;
+    j["name"] = car.name;
+    j["price"] = car.price;
+    j["currency"] = car.currency == game::Currency::Gems ? "gems" : "coins";
+    j["outcome"] = garageOutcome_;
+    j["videos"] = garageVideos_;
+    j["coins"] = game::GameStats::CoinCount();
+    j["gems"] = game::GameStats::GemsCount();
+    auto owned = nlohmann::json::array();
+    for (std::size_t i = 0; i < data_.catalogue.cars.size(); ++i) owned.push_back(CarSpecification::owned(static_cast<int>(i)));
+    j["owned"] = owned;
+    j["current_car"] = game::GameStats::CurrentCar();
+    // What the garage told the player last, if anything is still open.
+    std::string notice = "none";
+    if (const CarSelection* garage = CarSelection::Instance.get()) {
+        if (shown(garage->notEnoughGemsPanel)) notice = "notEnoughGemsPanel";
+        if (shown(garage->notEnoughCoinsPanel)) notice = "notEnoughCoinsPanel";
+    }
+    if (const MainMenuScript* menu = MainMenuScript::instance.get(); menu && shown(menu->StorePanel)) notice = "StorePanel";
+    j["notice"] = notice;
+    return j.dump();
+}
+
 std::string Autoplay::summary(long long frames) const {
+    if (failure()) return {};
+    if (plan_.kind == AutoplayPlan::Kind::Garage) return garageSummary();
     nlohmann::ordered_json j;
     const Splash* splash = Splash::_instance.get();
     j["plan"] = plan_.text;

@@ -1,11 +1,13 @@
 #pragma once
-// --autoplay: reaches a run, drives it with the bot through the input layer a player uses, and
-// reports what happened as one JSON line. It never writes game state while driving; the only
-// writes are the menu choices it makes before the run, as the menus would.
+// --autoplay: reaches a run through the menu's own buttons, drives it with the bot through the
+// input layer a player uses, and reports what happened as one JSON line. It never writes game
+// state: everything it does is a press, a swipe, a key or a tilt. The garage plan buys and
+// chooses a car instead of driving.
 #include <optional>
 #include <string>
 
 #include "app/bot.h"
+#include "app/menu_walk.h"
 #include "game/profile/game_data.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -18,12 +20,13 @@ class MyPlayer;
 namespace rb::app {
 
 struct AutoplayPlan {
-    enum class Kind { Mission, Challenge, EndlessOneWay, EndlessTwoWay, Free };
+    enum class Kind { Mission, Challenge, EndlessOneWay, EndlessTwoWay, Free, Garage };
     Kind kind = Kind::Mission;
     int index = 0;
     std::string text;  // as given on the command line
 
-    // "mission:N", "challenge:N", "endless-oneway", "endless-twoway", "free"; nullopt otherwise.
+    // "mission:N", "challenge:N", "endless-oneway", "endless-twoway", "free", "garage:N";
+    // nullopt otherwise.
     static std::optional<AutoplayPlan> parse(const std::string& text);
 };
 
@@ -36,12 +39,23 @@ public:
     // End of every frame: watches for the end of the run.
     void observe();
     bool finished() const { return stage_ == Stage::Done; }
+    // Why the plan could not be carried out (a locked mission, a menu that never showed a
+    // button); the run then ends with exit code 1 and no report.
+    const std::optional<std::string>& failure() const { return walk_.failure(); }
     // The report; `frames` is the number of frames run.
     std::string summary(long long frames) const;
 
 private:
-    enum class Stage { WaitForMenu, WaitForRun, Briefing, Driving, Result, Done };
-    void chooseRun();
+    enum class Stage { WaitForMenu, Menu, WaitForRun, Briefing, Driving, Result, Done };
+    // The presses that lead from the home panel to the plan's run, or through the garage.
+    void planMenu();
+    void toModePanel();
+    void chooseMission();
+    void browseGarage();
+    void atGarageCar();
+    void watchCarVideos();
+    void chooseGarageCar();
+    std::string garageSummary() const;
     void press(const std::string& button);
     void steer();
     void onResultPanel();
@@ -53,6 +67,7 @@ private:
     BotStyle style_;
     Stage stage_ = Stage::WaitForMenu;
     int lane_ = -1;
+    MenuWalk walk_;
     std::optional<glm::vec2> release_;
     BotView view_;  // kept between frames so that looking at the road allocates nothing
     Handle<game::Kesh_TrafficPooling> trafficPool_;
@@ -73,6 +88,9 @@ private:
     double resultSince_ = -1;
     double lastPress_ = -1;
     bool videoReady_ = false;  // a revive video could be shown when the bot asked for it
+    // The garage plan: how it went and the car videos watched.
+    std::string garageOutcome_ = "none";
+    int garageVideos_ = 0;
     double reviveSeen_ = 0;  // real time the bot last drove without an offer open
     float lastGauge_ = 0.f;
     // The run controller's counters as last seen: the report outlives the run's scene.

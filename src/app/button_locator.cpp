@@ -2,9 +2,13 @@
 
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "platform/core/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/ui_layout.h"
 
 namespace rb::app {
@@ -31,6 +35,45 @@ bool matchesPath(const GameObject& obj, const std::vector<std::string_view>& par
 }
 
 }  // namespace
+
+std::variant<glm::vec2, std::string> locateSliderPoint(std::string_view name, float t) {
+    const std::string quoted = "\"" + std::string(name) + "\"";
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return "no active slider named " + quoted;
+    const std::vector<std::string_view> parts = splitButtonPath(name);
+    std::vector<UiElement> elements;
+    collectUiElements(*engine, elements);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        const Slider* s = it->object->getComponent<Slider>();
+        if (!s || !s->isActiveAndEnabled() || !matchesPath(*it->object, parts)) continue;
+        const Rect track = it->frame.screenRect();
+        const bool vertical = s->direction == Slider::Direction::BottomToTop || s->direction == Slider::Direction::TopToBottom;
+        const bool reverse = s->direction == Slider::Direction::RightToLeft || s->direction == Slider::Direction::TopToBottom;
+        const float along = reverse ? 1.f - t : t;
+        const glm::vec2 p = vertical ? glm::vec2{track.center().x, track.y + along * track.height}
+                                     : glm::vec2{track.x + along * track.width, track.center().y};
+        // On the far edge the half-open box would miss: stay a hair inside.
+        const Rect visible = it->visibleRect();
+        const glm::vec2 inside = glm::clamp(p, visible.min(), visible.max() - glm::vec2(0.01f));
+        if (visible.empty() || glm::distance(inside, p) > 0.5f) return "slider " + quoted + " is not on screen";
+        if (!EventSystem::current()) return "no EventSystem to deliver the press on " + quoted;
+        return inside;
+    }
+    return "no active slider named " + quoted;
+}
+
+Button* findButton(std::string_view name) {
+    Engine* engine = Engine::currentOrNull();
+    if (!engine) return nullptr;
+    const std::vector<std::string_view> parts = splitButtonPath(name);
+    std::vector<UiElement> elements;
+    collectUiElements(*engine, elements);
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+        Button* b = it->object->getComponent<Button>();
+        if (b && b->isActiveAndEnabled() && matchesPath(*it->object, parts)) return b;
+    }
+    return nullptr;
+}
 
 std::variant<glm::vec2, std::string> locateButton(std::string_view name) {
     const std::string quoted = "\"" + std::string(name) + "\"";

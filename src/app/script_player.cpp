@@ -62,10 +62,12 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
         if (!(a.t >= 0)) fail(file, line, "\"t\" must be 0 or more");
 
         int actions = 0;
-        for (const char* k : {"click", "key", "touch", "tilt", "pad", "focus", "quit"}) actions += obj.contains(k) ? 1 : 0;
+        for (const char* k : {"click", "key", "touch", "tilt", "pad", "focus", "quit", "slide"})
+            actions += obj.contains(k) ? 1 : 0;
         if (actions != 1)
             fail(file, line,
-                 "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"pad\", \"focus\", \"quit\"");
+                 "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"pad\", \"focus\", \"quit\", "
+                 "\"slide\"");
 
         if (obj.contains("click")) {
             const auto& b = obj["click"];
@@ -74,6 +76,16 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
             a.button = b.get<std::string>();
             for (std::string_view part : splitButtonPath(a.button))
                 if (part.empty()) fail(file, line, "\"click\" must be a button name or a path \"Parent/Name\"");
+        } else if (obj.contains("slide")) {
+            const auto& b = obj["slide"];
+            if (!b.is_string()) fail(file, line, "\"slide\" must be a slider name");
+            a.kind = ScriptAction::Kind::Slide;
+            a.button = b.get<std::string>();
+            for (std::string_view part : splitButtonPath(a.button))
+                if (part.empty()) fail(file, line, "\"slide\" must be a slider name or a path \"Parent/Name\"");
+            if (!obj.contains("to") || !isNumber(obj["to"]) || obj["to"].get<double>() < 0 || obj["to"].get<double>() > 1)
+                fail(file, line, "\"to\" must be a number from 0 to 1");
+            a.to = obj["to"].get<float>();
         } else if (obj.contains("key")) {
             if (!obj["key"].is_string()) fail(file, line, "\"key\" must be a key name");
             auto k = keyFromName(obj["key"].get<std::string>());
@@ -133,6 +145,17 @@ std::optional<std::string> ScriptPlayer::click(const ScriptAction& a) {
     return std::nullopt;
 }
 
+std::optional<std::string> ScriptPlayer::slide(const ScriptAction& a) {
+    auto where = locateSliderPoint(a.button, a.to);
+    if (auto* problem = std::get_if<std::string>(&where))
+        return file_ + ": line " + std::to_string(a.line) + ": " + *problem;
+    const glm::vec2 p = std::get<glm::vec2>(where);
+    Input::touchDown(0, p);
+    pendingRelease_ = p;
+    Log::info("Script: slide " + a.button);
+    return std::nullopt;
+}
+
 ScriptStatus ScriptPlayer::apply(double realTime) {
     ScriptStatus status;
     if (error_) {
@@ -156,6 +179,12 @@ ScriptStatus ScriptPlayer::apply(double realTime) {
             case ScriptAction::Kind::Pad: Input::setPadButton(a.pad, a.down); break;
             case ScriptAction::Kind::Focus: Input::setFocus(a.down); break;
             case ScriptAction::Kind::Tilt: Input::setAccelerationX(a.tilt); break;
+            case ScriptAction::Kind::Slide:
+                if ((error_ = slide(a))) {
+                    status.error = error_;
+                    return status;
+                }
+                break;
             case ScriptAction::Kind::Click:
                 if ((error_ = click(a))) {
                     status.error = error_;

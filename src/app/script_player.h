@@ -3,8 +3,9 @@
 // object per line, `t` in seconds of real frame time. Besides clicks: keys
 // ({"key":"Left","down":true}), touches, with a finger number for several at once
 // ({"touch":[x,y],"down":true,"finger":1}; finger 0 when left out), the tilt ({"tilt":0.4}),
-// gamepad buttons ({"pad":"Start","down":true}), the window's focus ({"focus":false}) and
-// quitting ({"quit":true}).
+// gamepad buttons ({"pad":"Start","down":true}), the window's focus ({"focus":false}),
+// quitting ({"quit":true}) and sliders ({"slide":"Music","to":0.3}: a press on the named slider's
+// track where the value is 0.3 of its range, through the hit test like a click).
 //
 // A click ({"t":1.5,"click":"PlayBtnClick"}) names a button: the active Button whose object has
 // that name, or a path of names ending in it ("Panel/PlayBtnClick": the parent is "Panel") where
@@ -23,7 +24,7 @@
 namespace rb::app {
 
 struct ScriptAction {
-    enum class Kind { Key, Touch, Tilt, Quit, Click, Pad, Focus };
+    enum class Kind { Key, Touch, Tilt, Quit, Click, Pad, Focus, Slide };
     double t = 0;
     Kind kind = Kind::Quit;
     Key key = Key::Left;
@@ -32,7 +33,8 @@ struct ScriptAction {
     float tilt = 0.f;
     int finger = 0;  // Touch
     PadButton pad = PadButton::A;
-    std::string button;  // Click: a name or a path "Parent/Name"
+    std::string button;  // Click, Slide: a name or a path "Parent/Name"
+    float to = 0.f;      // Slide: 0 to 1 along the track
     int line = 0;
 };
 
@@ -59,6 +61,7 @@ public:
 
 private:
     std::optional<std::string> click(const ScriptAction& a);
+    std::optional<std::string> slide(const ScriptAction& a);
 
     std::string file_;
     std::vector<ScriptAction> actions_;

@@ -6,6 +6,7 @@
 #include "platform/platform.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
@@ -38,6 +39,9 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         {"\n{\"t\":1e400,\"quit\":true}", "s.jsonl: line 2, column 6: number 1e400 is outside the range of numbers"},
         {"{\"t\":1,\"touch\":[1e300,5]}", "\"touch\" must be [x, y] in pixels"},
         {"{\"t\":1,\"tilt\":-1e300}", "\"tilt\" must be a number from -1 to 1"},
+        {"{\"t\":1,\"slide\":4,\"to\":0.5}", "\"slide\" must be a slider name"},
+        {"{\"t\":1,\"slide\":\"Music\"}", "\"to\" must be a number from 0 to 1"},
+        {"{\"t\":1,\"slide\":\"Music\",\"to\":1.5}", "\"to\" must be a number from 0 to 1"},
     };
     for (const Case& c : cases) {
         try {
@@ -135,6 +139,22 @@ TEST_F(ScriptClick, PressesTheButtonThroughTheHitTestAndLandsOnTheNextFrame) {
     frames(2);
     EXPECT_EQ(play, 1);
     EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(ScriptClick, ASlidePressesTheTrackWhereTheValueLies) {
+    auto& volume = panel("Music", *canvas, {0, 0}, {600, 40}).addComponent<Slider>();
+    std::vector<float> heard;
+    volume.onValueChanged.add([&](float v) { heard.push_back(v); });
+    play("{\"t\":0,\"slide\":\"Music\",\"to\":0.25}\n{\"t\":0.3,\"slide\":\"Music\",\"to\":1}\n"
+         "{\"t\":0.6,\"slide\":\"Nope\",\"to\":1}\n");
+    frames(2);
+    EXPECT_NEAR(volume.value(), 0.25f, 0.01f);
+    frames(3);
+    EXPECT_NEAR(volume.value(), 1.f, 0.01f);  // the far end is still on the track
+    EXPECT_EQ(heard.size(), 2u);
+    frames(3);
+    ASSERT_TRUE(last.error);
+    EXPECT_EQ(*last.error, "s.jsonl: line 3: no active slider named \"Nope\"");
 }
 
 TEST_F(ScriptClick, AButtonUnderACoverGetsNothingAsUnderAFinger) {

@@ -71,7 +71,7 @@ TEST(AutoplayE2E, ARunningClockEndsAMissionThatIsTooLong) {
 
 TEST(AutoplayE2E, BadPlansAreRejected) {
     ScratchDir dir;
-    for (const char* plan : {"mission", "mission:x", "mission:999", "challenge:3", "endless", "free:1"}) {
+    for (const char* plan : {"mission", "mission:x", "mission:999", "challenge:3", "endless", "free:1", "garage:5", "garage"}) {
         Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", plan}, dir);
         EXPECT_EQ(r.exitCode, 2) << plan;
         EXPECT_NE(r.err.find("--autoplay"), std::string::npos) << r.err;

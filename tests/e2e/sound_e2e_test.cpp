@@ -146,12 +146,13 @@ TEST(SoundE2E, MusicAndEffectsAtZeroAreSilence) {
 // muted there); more than 32 s of it from `from` seconds.
 Recording tune(const ScratchDir& dir, bool gameplay, double& from) {
     const std::string P = profileWith(dir, 1.f, 0.f);
-    std::vector<std::string> args{"--profile", P, "--seconds", gameplay ? "40" : "35"};
+    std::vector<std::string> args{"--profile", P, "--seconds", gameplay ? "44" : "35"};
     from = 2.0;
     if (gameplay) {
-        std::ofstream(dir / "pause.jsonl") << R"({"t":4.5,"click":"PasueBtnClick"})" "\n";
+        // The free run starts through the menu's panels and its 2.5 s loading bar.
+        std::ofstream(dir / "pause.jsonl") << R"({"t":8.5,"click":"PasueBtnClick"})" "\n";
         args.insert(args.end(), {"--autoplay", "free", "--script", dir / "pause.jsonl"});
-        from = 7.0;
+        from = 11.0;
     }
     return startRecording(dir, args);
 }

@@ -36,10 +36,11 @@ void Car_Rotate_Garage::lateUpdate() {
         return;
     }
     if (shouldRotateObject) {
-        // The mouse arrives as the first touch, so its movement is that touch's.
-        pointer_x = 0.f;
-        pointer_y = 0.f;
-        if (Input::touchCount() > 0) {
+        pointer_x = Input::getAxis("Mouse X");
+        pointer_y = Input::getAxis("Mouse Y");
+        // A finger's movement wins; the mouse arrives as the first touch while its button is held.
+        const bool held = Input::touchCount() > 0;
+        if (held) {
             const glm::vec2 d = Input::getTouch(0).deltaPosition;
             pointer_x = d.x;
             pointer_y = d.y;
@@ -51,7 +52,7 @@ void Car_Rotate_Garage::lateUpdate() {
     rotationYAxis += velocityX;
     rotationXAxis = ClampAngle(rotationXAxis - velocityY, 0.f, 0.f);
     const glm::quat rotation = Transform::euler({0.f, rotationYAxis, 0.f});
-    distance = std::clamp(distance - 5.f * Input::mouseScrollDelta(), distanceMin, distanceMax);
+    distance = std::clamp(distance - 5.f * Input::getAxis("Mouse ScrollWheel"), distanceMin, distanceMax);
     transform().setRotation(rotation);
     transform().setPosition(t->transform().position() + rotation * glm::vec3(0.f, 0.f, -distance));
     const float decay = std::clamp(Time::deltaTime() * smoothTime, 0.f, 1.f);

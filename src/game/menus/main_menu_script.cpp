@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "game/ads/remote_server_ads.h"
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/menus/settings_control.h"
 #include "game/profile/catalogue.h"
@@ -161,9 +162,7 @@ void MainMenuScript::OnMissionSelect(int i) {
     _MainMenuAd();
 }
 
-void MainMenuScript::_MainMenuAd() {
-    // The remote ad switch counts menu choices towards an interstitial once it is in the game.
-}
+void MainMenuScript::_MainMenuAd() { RemoteServerAds::instance->MenuCounterAd(); }
 
 // --- Play ---
 
