@@ -137,7 +137,7 @@ TEST_F(Gamepad, StartsSteersBoostsAndPausesAMissionAndWorksThePausePanel) {
     ASSERT_TRUE(gm.PausePanel->activeInHierarchy());
     EXPECT_TRUE(gm.isGamePause);
 
-    // On the panel the d-pad moves the selection, shown yellow and larger, and A presses it. The
+    // On the panel the d-pad moves the selection, shown yellow, and A presses it. The
     // first press takes the button nearest the middle: the manual scheme's chooser, under Resume.
     tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(selected(), "ControlSet_1");
@@ -146,11 +146,10 @@ TEST_F(Gamepad, StartsSteersBoostsAndPausesAMissionAndWorksThePausePanel) {
     tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     ASSERT_EQ(selected(), "ReStartCallBack");
     GameObject* restart = EventSystem::currentSelected();
-    EXPECT_FLOAT_EQ(restart->transform().localScale().x, 1.2f);
     EXPECT_EQ(restart->getComponent<Selectable>()->currentTint(), (glm::vec4{1.f, 0.92156863f, 0.015686275f, 1.f}));
     tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
     EXPECT_EQ(selected(), "ResumeBtn");
-    EXPECT_FLOAT_EQ(restart->transform().localScale().x, 1.f);
+    EXPECT_EQ(restart->getComponent<Selectable>()->currentTint(), glm::vec4(1.f));
     tap(SDL_CONTROLLER_BUTTON_A);
     step(2);
     EXPECT_FALSE(gm.PausePanel->activeInHierarchy());

@@ -16,31 +16,17 @@ bool Selectable::isPadSelected() const {
     return es && es->padSelection() == &gameObject();
 }
 
-void Selectable::showPadSelection(bool on) {
-    if (on == grown_) return;
-    grown_ = on;
-    Transform& t = transform();
-    if (on) {
-        restScale_ = t.localScale();
-        t.setLocalScale(restScale_ * selectedScale);
-    } else {
-        t.setLocalScale(restScale_);
-    }
-}
-
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
     return gameObject().getComponent<Graphic>();
 }
 
 void Selectable::lateUpdate() {
-    showPadSelection(isPadSelected());
     if (Graphic* g = graphic()) g->tint_ = currentTint();
 }
 
 void Selectable::onDisable() {
     pressed_ = false;
-    showPadSelection(false);
     if (Graphic* g = graphic()) g->tint_ = glm::vec4(1.f);
 }
 

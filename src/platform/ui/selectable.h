@@ -3,7 +3,6 @@
 // graphic (normal, pressed while held, disabled while not interactable). The tint is applied in
 // the late frame step, before drawing; subclasses that override lateUpdate or onDisable call
 // these ones.
-#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include "platform/core/object.h"
@@ -22,9 +21,9 @@ public:
     glm::vec4 normalColor{1.f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};
     glm::vec4 disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
-    // The look of the element the gamepad has selected: yellow and a fifth larger.
+    // The tint of the element the gamepad has selected: the game's yellow of a selected button.
+    // Only the tint: sizes belong to the game's own scripts, which grow what they choose.
     glm::vec4 selectedColor{1.f, 0.92156863f, 0.015686275f, 1.f};
-    float selectedScale = 1.2f;
 
     bool isPressed() const { return pressed_ && interactable; }
     // The EventSystem's gamepad selection is here.
@@ -38,11 +37,7 @@ public:
     void onDisable() override;
 
 private:
-    void showPadSelection(bool on);
-
     bool pressed_ = false;
-    bool grown_ = false;
-    glm::vec3 restScale_{1.f};
 };
 
 }  // namespace rb
