@@ -35,7 +35,8 @@ bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
 }  // namespace
 
 ScriptPlayer ScriptPlayer::load(const std::string& path) {
-    return loadGuarded(path, [&] { return parse(readDataFile(path), path); });
+    // A pipe will do (a script made on the fly); the size limit ends one that never does.
+    return loadGuarded(path, [&] { return parse(readDataFile(path, /*regularOnly=*/false), path); });
 }
 
 ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& file) {

@@ -54,6 +54,16 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
     }
 }
 
+TEST(ScriptPlayerTest, LoadsFromAPipeOrDeviceButNeverAFolder) {
+    EXPECT_TRUE(ScriptPlayer::load("/dev/null").actions().empty());
+    try {
+        ScriptPlayer::load("/tmp");
+        ADD_FAILURE() << "a folder loaded as a script";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "/tmp: cannot read file (it is a folder)");
+    }
+}
+
 TEST(ScriptPlayerTest, AppliesActionsInTimeOrderIntoTheInputState) {
     Input::reset();
     auto p = ScriptPlayer::parse(

@@ -192,10 +192,14 @@ nlohmann::json readJsonFile(const std::string& path) {
     return parseJson(readDataFile(path), path);
 }
 
-std::string readDataFile(const std::string& path) {
+std::string readDataFile(const std::string& path, bool regularOnly) {
     std::error_code ec;
     std::ifstream in;
-    if (std::filesystem::is_regular_file(path, ec)) {
+    const auto type = std::filesystem::status(path, ec).type();
+    const bool readable = type == std::filesystem::file_type::regular ||
+                          (!regularOnly && type != std::filesystem::file_type::directory &&
+                           type != std::filesystem::file_type::not_found && type != std::filesystem::file_type::none);
+    if (readable) {
         in.open(path, std::ios::binary);
     }
     // A stream that was never opened still tests true.

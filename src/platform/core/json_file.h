@@ -22,9 +22,9 @@ public:
 // Data and script files are small; anything far larger is not one of ours.
 inline constexpr std::size_t kMaxDataFileBytes = 16u << 20;
 
-// The whole file as bytes. Throws DataError "<path>: cannot read file" (missing, a folder, a
-// device) or "<path>: file too large ...".
-std::string readDataFile(const std::string& path);
+// The whole file as bytes. Throws DataError "<path>: cannot read file" (missing, a folder, or
+// with `regularOnly` a pipe or a device) or "<path>: file too large ...".
+std::string readDataFile(const std::string& path, bool regularOnly = true);
 
 // Where and why JSON text does not parse; lines and columns count from 1, columns in characters.
 struct JsonFault {
