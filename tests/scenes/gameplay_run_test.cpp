@@ -375,21 +375,25 @@ TEST_F(GameplayRunTest, ATutorialHintMovesOnOnceItsLessonIsDoneAndGoesWhenTheRun
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(lessons[i].what);
         ASSERT_TRUE(tutorialStep(i).activeSelf());
-        seconds(3);  // a hint waits for its lesson
+        seconds(3);  // a hint waits a while for its lesson
         ASSERT_TRUE(tutorialStep(i).activeSelf());
         lessons[i].act();
         for (int k = 0; k < 4; ++k) EXPECT_EQ(tutorialStep(k).activeSelf(), k == i + 1) << "screen " << k;
     }
     EXPECT_EQ(prefs().getInt("Tutorial", 0), 1);
 
-    // A hint left up goes with the end of the run.
+    // Left alone, each hint gives way to the next after a while of driving, and the one up when
+    // the run ends goes with it.
     prefs().setInt("Tutorial", 0);
     startRun(Splash::Gametype::infinite);
     seconds(0.5);
     ASSERT_TRUE(tutorialStep(0).activeSelf());
+    seconds(8);
+    EXPECT_FALSE(tutorialStep(0).activeSelf());
+    ASSERT_TRUE(tutorialStep(1).activeSelf());
     gm_->ConfirmFailed();
     frames(1);
-    EXPECT_FALSE(tutorialStep(0).activeSelf());
+    EXPECT_FALSE(tutorialStep(1).activeSelf());
 }
 
 }  // namespace

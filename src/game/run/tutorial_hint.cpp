@@ -6,11 +6,13 @@
 #include "game/run/tutorial_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/core/game_object.h"
+#include "platform/core/time.h"
 #include "platform/input/input.h"
 
 namespace rb::game {
 
 void TutorialHint::onEnable() {
+    shown_ = 0.f;
     if (GameManager* gm = GameManager::instance.get()) cameraWhenShown_ = gm->cameraCounter;
 }
 
@@ -20,7 +22,9 @@ void TutorialHint::update() {
         gameObject().setActive(false);
         return;
     }
-    if (gm.isGamePlayStart && learned()) manager->ClickNextMove(step + 1);
+    if (!gm.isGamePlayStart) return;
+    shown_ += Time::deltaTime();
+    if (learned() || shown_ >= showFor) manager->ClickNextMove(step + 1);
 }
 
 bool TutorialHint::learned() const {

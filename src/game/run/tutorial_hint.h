@@ -1,7 +1,7 @@
 #pragma once
 // One tutorial screen's lesson: the screen moves on by itself once the player has done what it
-// asks (as its own button would move it), and goes as soon as the run is over, so a hint never
-// stays up for a whole run or over a result.
+// asks or has had it in view for a while of driving (as its own button would move it), and goes
+// as soon as the run is over, so a hint never stays up for a whole run or over a result.
 #include "platform/core/references.h"
 
 #include "platform/core/component.h"
@@ -20,6 +20,7 @@ public:
     Handle<TutorialManager> manager;  // the tutorial this screen belongs to
     int step = 0;                     // this screen's index in the tutorial's list
     Lesson lesson = Lesson::ChangeLane;
+    float showFor = 8.f;              // seconds of driving before it moves on unlearned
 
     void onEnable() override;
     void update() override;
@@ -28,6 +29,7 @@ private:
     bool learned() const;
 
     int cameraWhenShown_ = 0;
+    float shown_ = 0.f;
 };
 
 }  // namespace rb::game
