@@ -88,7 +88,9 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
     gm.Distance_Meter = &distMeter;
     gm.Distancetxt = &ui.text("Distancetxt", distMeter.transform(), {{0.5f, 0.5f}, {360.f, 70.f}, {0.f, 0.f}}, "0", 44);
     GameObject& timerImage = ui.element("timerImage", hud.transform(), {{0.5f, 1.f}, {260.f, 90.f}, {0.f, -70.f}}, false);
-    timerImage.addComponent<Image>().sprite = art::sprite("timer");
+    auto& timerBack = timerImage.addComponent<Image>();
+    timerBack.sprite = art::sprite("timer");
+    timerBack.color = {0.f, 0.f, 0.f, 0.55f};  // the white seconds stand out on it
     gm.timerImage = &timerImage;
     gm.LevelTimerTxt = &ui.text("LevelTimerTxt", timerImage.transform(), {{0.5f, 0.5f}, {260.f, 90.f}, {0.f, 0.f}}, "0", 56);
     Slider& progress = ui.slider("ProgressSlider", hud.transform(), {{0.5f, 1.f}, {800.f, 24.f}, {0.f, -150.f}});
