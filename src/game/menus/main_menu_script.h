@@ -91,7 +91,7 @@ public:
     Handle<Slider> Pickups;
     Handle<AudioSource> BGMusic;
     Handle<AudioSource> SFXSOund;
-    std::vector<Handle<Image>> ControlButtons;  // one per control scheme; first child: its label
+    std::vector<Handle<Image>> ControlButtons;  // one per control scheme; its first child holds the label
     bool isGameplay = false;
 
     // --- Link targets (settings) ---

@@ -21,9 +21,10 @@ void mark(Image& img, bool selected) {
     const glm::vec4 colour = selected ? kYellow : kWhite;
     img.transform().setLocalScale(glm::vec3(selected ? 1.2f : 1.f));
     img.color = colour;
+    // The first child holds the label, on it or deeper down.
     const auto& children = img.transform().children();
     if (!children.empty())
-        if (Text* label = children.front()->gameObject().getComponent<Text>()) label->color = colour;
+        if (Text* label = children.front()->gameObject().getComponentInChildren<Text>(true)) label->color = colour;
 }
 }  // namespace
 

@@ -53,15 +53,18 @@ void buildChallenges(Menu& m) {
         const auto& c = courses[i];
         const int index = static_cast<int>(i);
         const float x = -580.f + 580.f * static_cast<float>(i);
-        Button& card = ui.button("OnChallengeSelect_" + std::to_string(i), P, {{0.5f, 0.5f}, {520.f, 380.f}, {x, -120.f}},
-                                 "", [g, cm, index] {
-                                     cm->OnChallengeSelect(index);
-                                     g->OnChallengeSelect(index);
-                                 });
-        Transform& B = card.transform();
-        GameObject& frame = ui.image("highlighter", B, {{0.5f, 0.5f}, {540.f, 400.f}, {0.f, 0.f}}, "highlight", kYellow)
+        // A glow behind the card marks the course chosen last.
+        GameObject& frame = ui.image("highlighter", P, {{0.5f, 0.5f}, {570.f, 430.f}, {x, -120.f}}, "highlight", kYellow)
                                 .gameObject();
         frame.setActive(false);
+        // The course list tints the card's image: a frame around a dark face that carries the texts.
+        FramedButton framed = framedButton(m, "OnChallengeSelect_" + std::to_string(i), P,
+                                           {{0.5f, 0.5f}, {520.f, 380.f}, {x, -120.f}}, [g, cm, index] {
+                                               cm->OnChallengeSelect(index);
+                                               g->OnChallengeSelect(index);
+                                           });
+        Button& card = framed.button;
+        Transform& B = framed.face;
         ui.text("Course", B, {{0.5f, 1.f}, {480.f, 80.f}, {0.f, -55.f}}, "COURSE " + std::to_string(i + 1), 52, kYellow);
         ui.text("Distance", B, {{0.5f, 1.f}, {480.f, 50.f}, {0.f, -130.f}}, fmt::format("DRIVE {:g} KM", c.distance), 34);
         ui.text("NearMiss", B, {{0.5f, 1.f}, {480.f, 50.f}, {0.f, -185.f}},
@@ -71,7 +74,7 @@ void buildChallenges(Menu& m) {
         ui.text("Reward", B, {{0.5f, 0.f}, {480.f, 50.f}, {0.f, 45.f}}, std::to_string(c.Reward) + " COINS", 34, kYellow);
         card.gameObject().addComponent<Shine>().setEnabled(false);
         g->Challenge_Buttons.push_back(&card.gameObject());
-        screen.buttons.push_back(card.gameObject().getComponent<Image>());
+        screen.buttons.push_back(&framed.frame);
         screen.highlighter.push_back(&frame);
     }
 }

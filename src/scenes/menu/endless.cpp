@@ -43,6 +43,7 @@ void buildEndless(Menu& m) {
     Button& go = ui.button("EndlessContinueButton", T, {{0.5f, 0.f}, {460.f, 140.f}, {0.f, 130.f}}, "CONTINUE",
                            [g] { g->EndlessContinueButton(); });
     go.gameObject().getComponentInChildren<Text>(true)->fontSize = 52;
+    go.gameObject().getComponent<Image>()->color = kMenuGo;
 
     GameObject& env = menuPanel(m, "EnvironmentSelectionPanel", "ENVIRONMENT");
     g->EnvironmentSelectionPanel = &env;

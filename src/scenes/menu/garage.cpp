@@ -69,10 +69,10 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
     const char* names[] = {"speedbar", "handlingbar", "brakebar", "accelratebar"};
     for (int i = 0; i < 4; ++i) {
         const float y = -185.f - 68.f * static_cast<float>(i);
-        Text& l = ui.text(std::string(labels[i]) + "Label", C, {{0.f, 1.f}, {220.f, 50.f}, {135.f, y}}, labels[i], 28);
+        Text& l = ui.text(std::string(labels[i]) + "Label", C, {{0.f, 1.f}, {240.f, 50.f}, {140.f, y}}, labels[i], 25);
         l.alignment = TextAnchor::MiddleLeft;
-        ui.image("BarBack", C, {{1.f, 1.f}, {250.f, 26.f}, {-155.f, y}}, "stat_bar", {0.25f, 0.28f, 0.35f, 1.f});
-        Image& bar = ui.image(names[i], C, {{1.f, 1.f}, {250.f, 26.f}, {-155.f, y}}, "stat_bar", kYellow);
+        ui.image("BarBack", C, {{1.f, 1.f}, {240.f, 26.f}, {-145.f, y}}, "stat_bar", {0.25f, 0.28f, 0.35f, 1.f});
+        Image& bar = ui.image(names[i], C, {{1.f, 1.f}, {240.f, 26.f}, {-145.f, y}}, "stat_bar", kYellow);
         bar.filled = true;
         bar.fillMethod = FillMethod::Horizontal;
         *bars[i] = &bar;
@@ -82,7 +82,8 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
     spec.currentCointxt = &balance(m, C, "currentCointxt", {{1.f, 1.f}, {280.f, 60.f}, {-170.f, -470.f}}, gems);
     ui.text("BalanceLabel", C, {{0.f, 1.f}, {200.f, 60.f}, {130.f, -535.f}}, "YOU HAVE", 34).alignment =
         TextAnchor::MiddleLeft;
-    spec.showtotalcoin = &balance(m, C, "showtotalcoin", {{1.f, 1.f}, {280.f, 60.f}, {-170.f, -535.f}}, gems);
+    // The card opens on the coin balance, whatever the car costs in.
+    spec.showtotalcoin = &balance(m, C, "showtotalcoin", {{1.f, 1.f}, {280.f, 60.f}, {-170.f, -535.f}}, false);
 
     Button& buy = ui.button("PurchaseWithCoins", C, {{0.5f, 0.f}, {460.f, 100.f}, {0.f, 160.f}},
                             "BUY " + std::to_string(car.price) + (gems ? " GEMS" : " COINS"), [sp] { sp->PurchaseWithCoins(); });
@@ -96,6 +97,7 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
         menu->CarSelectButton();
     });
     play.gameObject().getComponentInChildren<Text>(true)->fontSize = 56;
+    play.gameObject().getComponent<Image>()->color = kMenuGo;
     spec.playBtnActive = &play.gameObject();
     return panel;
 }
@@ -111,7 +113,7 @@ void buildGarage(Menu& m) {
     auto& garage = garagePanel.addComponent<CarSelection>();
     CarSelection* sel = &garage;
     garage.GarageCamera = m.garageCamera;
-    garage.targetFov = 50.f;
+    garage.targetFov = 42.f;
     garage.carObject = m.garageCars;
     garage.mainmenupanel = m.menu.MainMenuPanel;
     garagePanel.addComponent<CarSelectionScript>().carObject = m.garageCars;
@@ -177,11 +179,10 @@ void buildGarage(Menu& m) {
     garage.notEnoughCoinsPanel = &coins;
     ui.button("CloseEnoughcoinCall", coins.transform(), {{0.5f, 0.5f}, {300.f, 110.f}, {-200.f, -100.f}}, "OK",
               [sel] { sel->CloseEnoughcoinCall(); });
-    m.storeOpeners.push_back(&ui.button("GetCoins", coins.transform(), {{0.5f, 0.5f}, {300.f, 110.f}, {200.f, -100.f}},
-                                        "GET COINS", [sel, menu] {
-                                            sel->CloseEnoughcoinCall();
-                                            menu->StorePanel->setActive(true);
-                                        }));
+    ui.button("GetCoins", coins.transform(), {{0.5f, 0.5f}, {300.f, 110.f}, {200.f, -100.f}}, "GET COINS", [sel, menu] {
+        sel->CloseEnoughcoinCall();
+        menu->StorePanel->setActive(true);
+    });
     GameObject& gemsPanel = notice(m, G, "notEnoughGemsPanel", "NOT ENOUGH GEMS");
     garage.notEnoughGemsPanel = &gemsPanel;
     ui.button("CloseEnoughGemsCall", gemsPanel.transform(), {{0.5f, 0.5f}, {300.f, 110.f}, {-200.f, -100.f}}, "OK",

@@ -27,7 +27,6 @@ void buildHome(Menu& m) {
         g->ShopPanel();
     });
     g->storButton = &store;
-    m.storeOpeners.push_back(&store);
     GameObject& icon = ui.image("StoreIcon", store.transform(), {{0.f, 0.5f}, {90.f, 90.f}, {-55.f, 0.f}}, "store_icon")
                            .gameObject();
     g->StoreIcon = &icon;
@@ -80,10 +79,11 @@ void buildHome(Menu& m) {
     Button& play = ui.button("PlayBtnClick", H, {{0.5f, 0.f}, {480.f, 160.f}, {0.f, 150.f}}, "PLAY",
                              [g] { g->PlayBtnClick(); });
     play.gameObject().getComponentInChildren<Text>(true)->fontSize = 64;
+    play.gameObject().getComponent<Image>()->color = kMenuGo;
     ui.button("SettingButton", H, {{0.5f, 0.f}, {360.f, 130.f}, {580.f, 140.f}}, "SETTINGS", [g] { g->SettingButton(); });
 
     // A hint that slides towards the play button until it is pressed.
-    Image& arrow = ui.image("firstArrow", H, {{0.5f, 0.f}, {80.f, 80.f}, {-330.f, 150.f}}, "hint_arrow", kYellow);
+    Image& arrow = ui.image("firstArrow", H, {{0.5f, 0.f}, {80.f, 80.f}, {-330.f, 150.f}}, "arrow_right", kYellow);
     auto& hint = play.gameObject().addComponent<PlayButtonAnimation>();
     hint.firstArrow = arrow.gameObject().getComponent<RectTransform>();
     hint.endPos = {-285.f, 150.f};

@@ -43,10 +43,6 @@ struct Menu {
     game::Car_Rotate_Garage* garageRig = nullptr;
     // Made by the screens: the garage's way to the gem store, wired once the store exists.
     Button* getGems = nullptr;
-    // Buttons that open the coin store, which shows the balance as it opens.
-    std::vector<Button*> storeOpeners{};
-    // The mode panel's mission button, which also scrolls the mission list once it exists.
-    Button* careerModeButton = nullptr;
     // The screens whose loading overlay is the loading panel, built last.
     game::ChallengeManager* challengeManager = nullptr;
     game::EndlessManager* endlessManager = nullptr;
@@ -80,7 +76,24 @@ void buildExit(Menu& m);
 // loading.cpp: the ad-loading overlays and the loading panel with its bar, drawn over all.
 void buildLoading(Menu& m);
 
+// The menu's colours: plain buttons wear blue, the buttons that lead on wear orange, cards are
+// dark so that white and yellow read on them.
+inline const glm::vec4 kMenuBlue{0.16f, 0.40f, 0.82f, 1.f};
+inline const glm::vec4 kMenuGo{0.95f, 0.5f, 0.08f, 1.f};
+inline const glm::vec4 kMenuCard{0.1f, 0.14f, 0.24f, 1.f};
+
 // Helpers the screens share.
+// Paints every button under `root` that still has the plain white look in the menu's blue.
+void paintButtons(Transform& root);
+// A button whose image the game tints (white or yellow): the image is a frame around a dark
+// face, so labels read in both looks. The face is the frame's first child; labels go on it.
+struct FramedButton {
+    Button& button;
+    Image& frame;
+    Transform& face;
+};
+FramedButton framedButton(Menu& m, const std::string& name, Transform& parent, const Place& at,
+                          std::function<void()> onClick, float border = 10.f);
 GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title, bool backdrop = true);
 // A back button in the panel's top-left corner.
 Button& backButton(Menu& m, Transform& panel, const std::string& name, std::function<void()> onClick);

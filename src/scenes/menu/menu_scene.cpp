@@ -10,11 +10,31 @@ namespace rb::scenes {
 using namespace rb::game;
 
 GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title, bool backdrop) {
-    GameObject& p = backdrop ? m.ui.panel(name, m.canvas, false, {0.04f, 0.07f, 0.13f, 0.92f})
+    GameObject& p = backdrop ? m.ui.panel(name, m.canvas, false, {0.04f, 0.07f, 0.13f, 1.f})
                              : m.ui.fill(name, m.canvas, false);
     if (!title.empty())
         m.ui.text("Title", p.transform(), {{0.5f, 1.f}, {1100.f, 120.f}, {0.f, -90.f}}, title, 80, kYellow);
     return p;
+}
+
+void paintButtons(Transform& root) {
+    for (Button* b : root.gameObject().getComponentsInChildren<Button>(true)) {
+        Image* img = b->gameObject().getComponent<Image>();
+        if (img && img->sprite == art::sprite("button") && img->color == glm::vec4(1.f)) img->color = kMenuBlue;
+    }
+}
+
+FramedButton framedButton(Menu& m, const std::string& name, Transform& parent, const Place& at,
+                          std::function<void()> onClick, float border) {
+    Button& b = m.ui.button(name, parent, at, "", std::move(onClick));
+    Image& frame = *b.gameObject().getComponent<Image>();
+    frame.sprite = art::sprite("panel");
+    GameObject& face = m.ui.element("Face", b.transform(), {{0.5f, 0.5f}, at.size - 2.f * border, {0.f, 0.f}});
+    auto& img = face.addComponent<Image>();
+    img.sprite = art::sprite("panel");
+    img.color = kMenuCard;
+    img.raycastTarget = false;
+    return {b, frame, face.transform()};
 }
 
 Button& backButton(Menu& m, Transform& panel, const std::string& name, std::function<void()> onClick) {
@@ -62,6 +82,7 @@ void buildMenuScene(Scene& scene, GameData& data) {
     buildStores(m);
     buildExit(m);
     buildLoading(m);
+    paintButtons(canvas.transform());
 }
 
 }  // namespace rb::scenes

@@ -8,6 +8,7 @@
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/shine.h"
+#include "scenes/ads/ads_kit.h"
 #include "scenes/menu/menu_parts.h"
 
 namespace rb::scenes {
@@ -48,38 +49,48 @@ void buildMissions(Menu& m) {
     scroll.content = &contentRt;
     auto& scroller = panel.addComponent<LevelScrolling>();
     scroller.lvlScrolbar = &content;
+    // The list scrolls to the current mission each time it opens, on the way to a run or back.
     LevelScrolling* sc = &scroller;
-    m.careerModeButton->onClick.add([sc] { sc->LevelScroller(); });
+    relay(panel).events.onEnable.add([sc] { sc->LevelScroller(); });
 
     for (std::size_t i = 0; i < missions.size(); ++i) {
         const auto& mission = missions[i];
         const int index = static_cast<int>(i);
         Button& b = ui.button("OnMissionSelect_" + std::to_string(i), content.transform(),
-                              {{0.f, 0.5f}, {kEntry - 40.f, 430.f}, {40.f + kEntry * (static_cast<float>(i) + 0.5f), 0.f}},
+                              {{0.f, 0.5f}, {kEntry - 60.f, 360.f}, {40.f + kEntry * (static_cast<float>(i) + 0.5f), 0.f}},
                               "", [g, index] { g->OnMissionSelect(index); });
         b.interactable = false;  // until the level list opens it
         b.gameObject().getComponent<Image>()->color = glm::vec4(0.f);
         Transform& B = b.transform();
-        Image& tile = ui.image("lvlimage", B, {{0.5f, 0.5f}, {kEntry - 40.f, 430.f}, {0.f, 0.f}}, "level_locked");
+        // The tile's sprite tells open, chosen and locked apart; its texts sit on dark plates so
+        // they read on every one of them.
+        Image& tile = ui.image("lvlimage", B, {{0.5f, 0.5f}, {kEntry - 60.f, 360.f}, {0.f, 0.f}}, "level_locked");
         tile.sprite = locked;
         tile.gameObject().addComponent<Shine>().setEnabled(false);
         b.targetGraphic = &tile;
-        ui.text("Number", B, {{0.5f, 1.f}, {340.f, 110.f}, {0.f, -70.f}}, std::to_string(records[i].MissionNumber), 96,
+        auto plate = [&](const char* name, const Place& at) -> Transform& {
+            Image& img = ui.image(name, B, at, "panel", {0.f, 0.f, 0.f, 0.55f});
+            return img.transform();
+        };
+        Transform& top = plate("NumberPlate", {{0.5f, 1.f}, {130.f, 110.f}, {0.f, -75.f}});
+        ui.text("Number", top, {{0.5f, 0.5f}, {130.f, 110.f}, {0.f, 0.f}}, std::to_string(records[i].MissionNumber), 80,
                 kYellow);
-        ui.text("Name", B, {{0.5f, 1.f}, {350.f, 60.f}, {0.f, -160.f}}, mission.MissionName, 36);
-        ui.text("Distance", B, {{0.5f, 0.5f}, {340.f, 50.f}, {0.f, -30.f}},
-                fmt::format("{:g} KM", std::round(mission.distance / 100.f) / 10.f), 36);
-        ui.text("Clock", B, {{0.5f, 0.5f}, {340.f, 50.f}, {0.f, -85.f}},
-                mission.istimeActive ? fmt::format("{:g} S", mission.time) : "NO TIME LIMIT", 30);
-        ui.text("Reward", B, {{0.5f, 0.f}, {340.f, 50.f}, {0.f, 55.f}}, std::to_string(mission.levelReward) + " COINS", 32,
-                kYellow);
-        GameObject& lock = ui.image("lockimg", B, {{0.5f, 0.5f}, {150.f, 150.f}, {0.f, 20.f}}, "lock").gameObject();
+        Transform& info = plate("InfoPlate", {{0.5f, 0.f}, {kEntry - 90.f, 200.f}, {0.f, 115.f}});
+        ui.text("Name", info, {{0.5f, 1.f}, {kEntry - 100.f, 50.f}, {0.f, -30.f}}, mission.MissionName, 28);
+        ui.text("Distance", info, {{0.5f, 1.f}, {kEntry - 100.f, 44.f}, {0.f, -78.f}},
+                fmt::format("{:g} KM", std::round(mission.distance / 100.f) / 10.f), 32);
+        ui.text("Clock", info, {{0.5f, 1.f}, {kEntry - 100.f, 40.f}, {0.f, -122.f}},
+                mission.istimeActive ? fmt::format("{:g} S", mission.time) : "NO TIME LIMIT", 28);
+        ui.text("Reward", info, {{0.5f, 0.f}, {kEntry - 100.f, 40.f}, {0.f, 25.f}},
+                std::to_string(mission.levelReward) + " COINS", 28, kYellow);
+        GameObject& lock = ui.image("lockimg", B, {{1.f, 1.f}, {80.f, 80.f}, {-50.f, -50.f}}, "lock").gameObject();
         g->levelbtn.push_back(&b.gameObject());
         g->lvlimage.push_back(&tile);
         g->lockimg.push_back(&lock);
     }
     Button& play = ui.button("NextScene", P, {{0.5f, 0.f}, {460.f, 140.f}, {0.f, 130.f}}, "PLAY", [g] { g->NextScene(); });
     play.gameObject().getComponentInChildren<Text>(true)->fontSize = 60;
+    play.gameObject().getComponent<Image>()->color = kMenuGo;
 }
 
 }  // namespace rb::scenes

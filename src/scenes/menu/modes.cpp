@@ -31,7 +31,6 @@ void buildModes(Menu& m) {
         auto open = modes[i].open;
         Button& b = m.ui.button(modes[i].name, P, {{0.5f, 0.5f}, {520.f, 440.f}, {-580.f + 580.f * i, -20.f}}, "",
                                 [g, open] { (g->*open)(); });
-        if (i == 0) m.careerModeButton = &b;
         Transform& B = b.transform();
         m.ui.text("Label", B, {{0.5f, 0.5f}, {480.f, 100.f}, {0.f, 50.f}}, modes[i].title, 64, kYellow);
         m.ui.text("Blurb", B, {{0.5f, 0.5f}, {480.f, 80.f}, {0.f, -60.f}}, modes[i].blurb, 32);

@@ -93,6 +93,7 @@ void buildShowroom(Menu& m) {
     for (std::size_t i = 0; i < m.data.catalogue.cars.size(); ++i) {
         GameObject* lights = nullptr;
         GameObject& car = carBody(m, "GarageCar_" + std::to_string(i), garageCars.transform(), i, &lights);
+        car.transform().setLocalEulerAngles({0.f, 215.f, 0.f});  // the orbit starts on its front three-quarters
         m.garageCarList.push_back(&car);
         m.headlights.push_back(lights);
     }

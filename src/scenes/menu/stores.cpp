@@ -3,6 +3,7 @@
 #include "game/menus/gems_store_script.h"
 #include "game/menus/gold_store_script.h"
 #include "game/menus/main_menu_script.h"
+#include "scenes/ads/ads_kit.h"
 #include "scenes/menu/menu_parts.h"
 
 namespace rb::scenes {
@@ -60,12 +61,12 @@ void buildStores(Menu& m) {
     offer(m, S, "RewardedAd500Coins", "+1000 COINS", -330.f, [g] { g->RewardedAd500Coins(); });
     offer(m, S, "RewardedAd300Coins", "+2000 COINS", 330.f, [g] { g->RewardedAd300Coins(); });
     // A quick offer that pops up below the others a moment after the store opens.
-    GameObject& quick = ui.element("rewardedinter_panel", S, {{0.5f, 0.f}, {1100.f, 130.f}, {0.f, 110.f}}, false);
+    GameObject& quick = ui.element("rewardedinter_panel", S, {{0.5f, 0.f}, {1300.f, 130.f}, {0.f, 110.f}}, false);
     store.rewardedinter_panel = &quick;
     auto& qi = quick.addComponent<Image>();
     qi.sprite = art::sprite("card");
     qi.color = {0.2f, 0.16f, 0.05f, 0.95f};
-    Text& q = ui.text("Label", quick.transform(), {{0.f, 0.5f}, {480.f, 110.f}, {270.f, 0.f}}, "FREE COINS NOW!", 48, kYellow);
+    Text& q = ui.text("Label", quick.transform(), {{0.f, 0.5f}, {560.f, 110.f}, {310.f, 0.f}}, "FREE COINS NOW!", 44, kYellow);
     q.alignment = TextAnchor::MiddleLeft;
     ui.button("RewardedBtnClick", quick.transform(), {{1.f, 0.5f}, {300.f, 100.f}, {-420.f, 0.f}}, "WATCH",
               [st] { st->RewardedBtnClick(); });
@@ -92,7 +93,9 @@ void buildStores(Menu& m) {
     };
     ui.button("GemStore", S, {{1.f, 1.f}, {300.f, 100.f}, {-200.f, -190.f}}, "GEMS", openGems);
     m.getGems->onClick.add(openGems);
-    for (Button* b : m.storeOpeners) b->onClick.add([st] { st->AfterRewardGive(); });
+    // The store shows the balance whenever it opens, from the home panel, the settings or a
+    // purchase short of coins.
+    relay(coinStore).events.onEnable.add([st] { st->AfterRewardGive(); });
 
     // Over everything but the loading screens: the notices of a granted coin video.
     g->rewrad_panel_1000 = &rewardPanel(m, "rewrad_panel_1000", "+1000 COINS!", store);
