@@ -106,6 +106,8 @@ void GlOffscreen::resize(int width, int height) {
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
 }
 
+void GlOffscreen::finish() { glFinish(); }
+
 std::string GlOffscreen::renderer() const {
     const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     return r ? r : "";

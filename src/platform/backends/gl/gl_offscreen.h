@@ -20,6 +20,8 @@ public:
     void resize(int width, int height);
     int width() const { return width_; }
     int height() const { return height_; }
+    // Waits until everything drawn so far is done (timing a frame needs it).
+    void finish();
     // The driver, e.g. "llvmpipe (LLVM 15.0.6, 256 bits)".
     std::string renderer() const;
 
