@@ -231,16 +231,20 @@ SpriteSource retry(std::string_view n) {
 }
 
 SpriteSource icon(std::string_view n) {
-    // The window icon: a road running to the horizon under an evening sky, a red car on it.
-    Painter p(64, 64);
-    p.fill([](vec2 q) { return roundRect(q, {32, 32}, {31.5f, 31.5f}, 12); },
-           vertical({0.95f, 0.55f, 0.25f, 1.f}, {0.2f, 0.35f, 0.75f, 1.f}, 24.f, 64.f));
-    const vec2 road[] = {{6, 0}, {58, 0}, {34, 34}, {30, 34}};
-    p.fill([&](vec2 q) { return intersect(polygon(q, road), roundRect(q, {32, 32}, {31.5f, 31.5f}, 12)); },
+    // The window icon and the splash's emblem: a road running to the horizon under an evening
+    // sky, a red car on it. Drawn at 128 px on a 64-unit grid.
+    Painter p(128, 128);
+    const float k = 2.f;
+    p.fill([=](vec2 q) { return roundRect(q / k, {32, 32}, {31.5f, 31.5f}, 12) * k; },
+           vertical({0.95f, 0.55f, 0.25f, 1.f}, {0.2f, 0.35f, 0.75f, 1.f}, 48.f, 128.f));
+    const vec2 road[] = {{12, 0}, {116, 0}, {68, 68}, {60, 68}};
+    p.fill([&](vec2 q) { return intersect(polygon(q, road), roundRect(q / k, {32, 32}, {31.5f, 31.5f}, 12) * k); },
            vec4(0.18f, 0.18f, 0.2f, 1.f));
-    for (float y : {6.f, 18.f, 28.f}) p.fill([=](vec2 q) { return roundRect(q, {32, y}, {1.2f - y * 0.02f, 3.f - y * 0.06f}, 0.5f); }, vec4(1.f, 0.9f, 0.3f, 1.f));
-    p.fill([](vec2 q) { return roundRect(q, {32, 14}, {11, 6}, 3); }, vec4(0.85f, 0.1f, 0.12f, 1.f));
-    p.fill([](vec2 q) { return roundRect(q, {32, 19}, {7, 3}, 2); }, vec4(0.2f, 0.25f, 0.35f, 1.f));
+    for (float y : {6.f, 18.f, 28.f})
+        p.fill([=](vec2 q) { return roundRect(q / k, {32, y}, {1.2f - y * 0.02f, 3.f - y * 0.06f}, 0.5f) * k; },
+               vec4(1.f, 0.9f, 0.3f, 1.f));
+    p.fill([=](vec2 q) { return roundRect(q / k, {32, 14}, {11, 6}, 3) * k; }, vec4(0.85f, 0.1f, 0.12f, 1.f));
+    p.fill([=](vec2 q) { return roundRect(q / k, {32, 19}, {7, 3}, 2) * k; }, vec4(0.2f, 0.25f, 0.35f, 1.f));
     return sprite(n, p);
 }
 

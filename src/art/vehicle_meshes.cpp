@@ -162,7 +162,7 @@ Mesh car4(std::string_view name) {
     body(b, st);
     lamps(b, 2.4f, -2.3f, 0.85f, 0.45f, 0.18f);
     b.color(kDark);
-    for (float s : {-1.f, 1.f}) b.box({s * 0.99f - 0.05f, 0.2f, -1.0f}, {s * 0.99f + 0.05f, 0.34f, 1.0f});
+    for (float s : {-1.f, 1.f}) b.box({s * 0.96f - 0.05f, 0.2f, -1.0f}, {s * 0.96f + 0.05f, 0.34f, 1.0f});
     return b.build(name);
 }
 

@@ -1,5 +1,7 @@
 #include "scenes/ui_builder.h"
 
+#include <algorithm>
+
 #include "art/art.h"
 #include "platform/ui/canvas.h"
 
@@ -30,8 +32,7 @@ GameObject& UiBuilder::element(const std::string& name, Transform& parent, const
 GameObject& UiBuilder::panel(const std::string& name, Transform& parent, bool active, glm::vec4 backdrop) {
     GameObject& p = fill(name, parent, active);
     auto& img = p.addComponent<Image>();
-    img.sprite = art::sprite("panel");
-    img.color = backdrop;
+    img.color = backdrop;  // a plain wash over the whole screen
     img.raycastTarget = true;  // a panel blocks presses on what lies behind it
     return p;
 }
@@ -63,7 +64,14 @@ Button& UiBuilder::button(const std::string& name, Transform& parent, const Plac
     img.raycastTarget = true;
     auto& b = o.addComponent<Button>();
     if (onClick) b.onClick.add(std::move(onClick));
-    if (!label.empty()) text("Label", o.transform(), {{0.5f, 0.5f}, at.size, {0.f, 0.f}}, label, 36);
+    if (!label.empty()) {
+        // Inset from the edges, and smaller where a long label would not fit.
+        Text& t = text("Label", o.transform(), {{0.5f, 0.5f}, at.size - glm::vec2(24.f, 12.f), {0.f, 0.f}}, label,
+                       std::min(40, static_cast<int>(at.size.y * 0.42f)), kInk);
+        t.bestFit = true;  // on one line, smaller
+        t.wrap = false;
+        t.minSize = 18;
+    }
     return b;
 }
 
@@ -76,7 +84,12 @@ EventTrigger& UiBuilder::holdButton(const std::string& name, Transform& parent, 
     auto& t = o.addComponent<EventTrigger>();
     t.pointerDown.add([fn] { fn(true); });
     t.pointerUp.add([fn] { fn(false); });
-    if (!label.empty()) text("Label", o.transform(), {{0.5f, 0.5f}, at.size, {0.f, 0.f}}, label, 36);
+    if (!label.empty()) {
+        Text& l = text("Label", o.transform(), {{0.5f, 0.5f}, at.size - glm::vec2(24.f, 12.f), {0.f, 0.f}}, label, 36, kInk);
+        l.bestFit = true;
+        l.wrap = false;
+        l.minSize = 18;
+    }
     return t;
 }
 
@@ -93,6 +106,20 @@ Slider& UiBuilder::slider(const std::string& name, Transform& parent, const Plac
     fillObj.addComponent<Image>().sprite = art::sprite("slider_fill");
     s.fillRect = &rt;
     return s;
+}
+
+GameObject& UiBuilder::card(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 offset,
+                            glm::vec4 color) {
+    GameObject& c = element(name, parent, {{0.5f, 0.5f}, size, offset});
+    auto& img = c.addComponent<Image>();
+    img.sprite = art::sprite("panel");
+    img.color = color;
+    img.raycastTarget = false;
+    return c;
+}
+
+Image& UiBuilder::icon(Button& button, const std::string& sprite, glm::vec2 size, glm::vec4 color) {
+    return image("Icon", button.transform(), {{0.5f, 0.5f}, size, {0.f, 0.f}}, sprite, color);
 }
 
 }  // namespace rb::scenes

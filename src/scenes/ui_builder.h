@@ -19,6 +19,10 @@ namespace rb::scenes {
 
 // The selected look's tint, also the colour of titles and totals.
 inline const glm::vec4 kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
+// Labels on the pale buttons, which the selected look turns yellow.
+inline const glm::vec4 kInk{0.09f, 0.11f, 0.18f, 1.f};
+// The cards panels lay their content on.
+inline const glm::vec4 kCard{0.07f, 0.09f, 0.16f, 0.94f};
 
 struct Place {
     glm::vec2 anchor{0.5f};
@@ -49,6 +53,11 @@ public:
     EventTrigger& holdButton(const std::string& name, Transform& parent, const Place& at, const std::string& label,
                              std::function<void(bool)> fn);
     Slider& slider(const std::string& name, Transform& parent, const Place& at);
+    // A rounded card centred on a panel, for its content; it takes no presses of its own.
+    GameObject& card(const std::string& name, Transform& parent, glm::vec2 size, glm::vec2 offset = glm::vec2(0.f),
+                     glm::vec4 color = kCard);
+    // An icon on a button, in the label's place.
+    Image& icon(Button& button, const std::string& sprite, glm::vec2 size, glm::vec4 color = kInk);
 
 private:
     Scene& scene_;

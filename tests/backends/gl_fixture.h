@@ -3,7 +3,9 @@
 // One GL context and one renderer serve the whole test binary; each test gets a fresh platform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -48,8 +50,9 @@ protected:
         return b.get();
     }
 
-    // Sets the target (and the UI screen) to that size; call before building the scene.
-    void open(int width, int height) {
+    // Sets the target (and the UI screen) to that size; call before building the scene. With
+    // `physics`, the engine gets a world set up by it.
+    void open(int width, int height, std::function<void(PhysicsWorld&)> physics = {}) {
         GlOffscreen* ctx = context();
         ASSERT_NE(ctx, nullptr) << "no offscreen GL ES 3 context (is Mesa's EGL installed?)";
         ctx->resize(width, height);
@@ -58,6 +61,7 @@ protected:
         po.render = backend();
         po.screenWidth = width;
         po.screenHeight = height;
+        if (physics) po.physics = std::move(physics);
         platform.reset();  // the old one puts the screen size back when it goes
         platform = std::make_unique<Platform>(std::move(po));
         w = width;
@@ -81,8 +85,10 @@ protected:
         // RB_TEST_PICTURES=DIR keeps every drawn frame as a PNG, to look at.
         if (const char* dir = std::getenv("RB_TEST_PICTURES")) {
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::string path = std::string(dir) + "/" + info->test_suite_name() + "." + info->name() + "." +
-                                     std::to_string(pictures++) + ".png";
+            std::string name = std::string(info->test_suite_name()) + "." + info->name() + "." +
+                               (picture.empty() ? std::to_string(pictures++) : picture);
+            std::replace_if(name.begin(), name.end(), [](char c) { return c == '/' || c == ' '; }, '_');
+            const std::string path = std::string(dir) + "/" + name + ".png";
             stbi_write_png(path.c_str(), img.width, img.height, 4, img.rgba.data(), img.width * 4);
         }
         return img;
@@ -91,6 +97,7 @@ protected:
     std::unique_ptr<Platform> platform;
     int w = 0, h = 0;
     int pictures = 0;
+    std::string picture;  // names the next picture kept; empty: numbered
 };
 
 }  // namespace rb::test

@@ -41,7 +41,8 @@ InHouseAdsButton& promotionButton(UiBuilder& ui, Transform& parent, const Place&
     auto& promo = button.gameObject().addComponent<InHouseAdsButton>();
     promo.gamesData = promotedGames(data);
     promo.nonAnimatingImage = &ui.image("nonAnimatingImage", B, {{0.5f, 0.6f}, at.size * 0.62f, {0.f, 0.f}}, "");
-    promo.GameName = &ui.text("GameName", B, {{0.5f, 0.f}, {at.size.x, 60.f}, {0.f, 40.f}}, "", 34);
+    promo.GameName = &ui.text("GameName", B, {{0.5f, 0.f}, {at.size.x - 20.f, 56.f}, {0.f, 38.f}}, "", 34, kInk);
+    promo.GameName->bestFit = true;
     return promo;
 }
 

@@ -71,17 +71,19 @@ void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& C, GameData& data, 
 
     // Cross-promotion: a rotating button on the pause panel with the maker's two fixed links,
     // a slider on each result panel.
-    promotionButton(ui, pause.transform(), {{1.f, 1.f}, {260.f, 260.f}, {-170.f, -170.f}}, data);
+    // Around the pause panel's card: the rotating promotion in the top corner, the links below.
+    promotionButton(ui, pause.transform(), {{1.f, 1.f}, {240.f, 240.f}, {-150.f, -150.f}}, data);
     auto& links = pause.addComponent<InHouseGameLinks>();
     links.link1 = data.settings.links.makerGames;
     links.link2 = data.settings.links.featuredGame;
     InHouseGameLinks* l = &links;
-    ui.button("Link1click", pause.transform(), {{1.f, 0.f}, {320.f, 100.f}, {-200.f, 80.f}}, "MORE GAMES", [l] { l->Link1click(); });
-    ui.button("Link2Click", pause.transform(), {{1.f, 0.f}, {320.f, 100.f}, {-200.f, 200.f}}, "TRY THIS", [l] { l->Link2Click(); });
+    ui.button("Link1click", pause.transform(), {{1.f, 0.f}, {300.f, 100.f}, {-190.f, 80.f}}, "MORE GAMES", [l] { l->Link1click(); });
+    ui.button("Link2Click", pause.transform(), {{1.f, 0.f}, {300.f, 100.f}, {-510.f, 80.f}}, "TRY THIS", [l] { l->Link2Click(); });
+    // On the result cards, right of the payout table.
     for (GameObject* panel : {&complete, &fail})
-        promotionSlider(ui, panel->transform(), {{1.f, 0.5f}, {340.f, 340.f}, {-230.f, 60.f}}, data);
+        promotionSlider(ui, panel->transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {470.f, 110.f}}, data);
     auto& featured = complete.addComponent<InhouseAdLink>();
-    ui.button("Openlink", complete.transform(), {{0.f, 0.5f}, {300.f, 100.f}, {200.f, 60.f}}, "NEW GAME",
+    ui.button("Openlink", complete.transform(), {{0.5f, 0.5f}, {300.f, 90.f}, {470.f, -90.f}}, "NEW GAME",
               sceneCall(featured, &InhouseAdLink::Openlink, data.settings.links.featuredGame));
 
     // Analytics: the run from its start to its end by game type, how it ended, the revive offer

@@ -10,20 +10,43 @@
 #include "game/run/mission_complete_script.h"
 #include "game/run/pause_pannel_script.h"
 #include "game/run/resume_countdown.h"
+#include "art/art.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace rb::scenes {
 
 using namespace rb::game;
 
+// Each panel dims the run and lays its content on a card in the middle, which fits the
+// reference screen and so every screen; the ad points and promotions (ads.cpp) sit around it.
 void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
-    auto titled = [&](const std::string& name, const std::string& title) -> GameObject& {
+    struct Titled {
+        GameObject& panel;
+        Transform& card;
+    };
+    auto titled = [&](const std::string& name, const std::string& title, glm::vec2 size,
+                      glm::vec2 offset = glm::vec2(0.f)) -> Titled {
         GameObject& panel = ui.panel(name, C);
-        ui.text("Title", panel.transform(), {{0.5f, 1.f}, {1200.f, 140.f}, {0.f, -180.f}}, title, 90, kYellow);
-        return panel;
+        GameObject& card = ui.card("Card", panel.transform(), size, offset);
+        Text& t = ui.text("Title", panel.transform(), {{0.5f, 0.5f}, {size.x - 80.f, 120.f}, offset + glm::vec2(0.f, size.y / 2 - 80.f)},
+                          title, 88, kYellow);
+        t.bestFit = true;
+        return {panel, card.transform()};
+    };
+    // Content is placed from the card's middle, in the panel (so names stay as they were).
+    auto at = [](glm::vec2 size, glm::vec2 offset) { return Place{{0.5f, 0.5f}, size, offset}; };
+    const glm::vec4 go{0.55f, 0.95f, 0.55f, 1.f};     // the button that carries on
+    const glm::vec4 video{0.6f, 0.85f, 1.f, 1.f};     // the buttons that show a video
+    auto tint = [](Button& b, glm::vec4 c) -> Button& {
+        b.gameObject().getComponent<Image>()->color = c;
+        return b;
     };
     GameManager* g = &gm;
-    GameObject& pausePanel = titled("PausePanel", "PAUSED");
+
+    // The way on sits in the middle, where a pad's first press lands; the control schemes above
+    // it, the promoted games below.
+    Titled pauseParts = titled("PausePanel", "PAUSED", {1360.f, 860.f}, {0.f, 20.f});
+    GameObject& pausePanel = pauseParts.panel;
     gm.PausePanel = &pausePanel;
     // The volume readers of the pause panel hear the run's own sources.
     auto& pauseScript = pausePanel.addComponent<PausePannelScript>();
@@ -32,37 +55,58 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     pauseScript.Nos_aud = gm.SoundMg->boosterSource;
     pauseScript.Pickups_aud = gm.SoundMg->pickUpSource;
     Transform& PP = pausePanel.transform();
-    ui.button("ResumeBtn", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {0.f, 150.f}}, "RESUME", [g] { g->ResumeBtn(); });
-    ui.button("ReStartCallBack", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {-460.f, 150.f}}, "RESTART", [g] { g->ReStartCallBack(); });
-    ui.button("MainMenuClick", PP, {{0.5f, 0.5f}, {420.f, 130.f}, {460.f, 150.f}}, "MENU", [g] { g->MainMenuClick(); });
-    ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {360.f, 100.f}, {220.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
-    ui.button("OtherGame1", PP, {{0.5f, 0.f}, {300.f, 200.f}, {-340.f, 200.f}}, "", [g] { g->OtherGame1(); });
-    ui.button("OtherGame2", PP, {{0.5f, 0.f}, {300.f, 200.f}, {0.f, 200.f}}, "", [g] { g->OtherGame2(); });
-    ui.button("OtherGame3", PP, {{0.5f, 0.f}, {300.f, 200.f}, {340.f, 200.f}}, "", [g] { g->OtherGame3(); });
+    tint(ui.button("ResumeBtn", PP, at({380.f, 130.f}, {0.f, 0.f}), "RESUME", [g] { g->ResumeBtn(); }), go);
+    ui.button("ReStartCallBack", PP, at({380.f, 130.f}, {-430.f, 0.f}), "RESTART", [g] { g->ReStartCallBack(); });
+    ui.button("MainMenuClick", PP, at({380.f, 130.f}, {430.f, 0.f}), "MENU", [g] { g->MainMenuClick(); });
+    ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {300.f, 100.f}, {190.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
     // The control scheme choosers: auto race, buttons, tilt.
+    Text& controlsCaption = ui.text("ControlsCaption", PP, at({600.f, 60.f}, {0.f, 280.f}), "CONTROLS", 36,
+                                    {0.75f, 0.8f, 0.9f, 1.f});
+    (void)controlsCaption;
     Handle<Button>* choosers[] = {&gm.autoRace_btn, &gm.Manual_btn, &gm.tilt_Btn};
     const char* schemeLabels[] = {"AUTO", "BUTTONS", "TILT"};
     for (int i = 0; i < 3; ++i)
-        *choosers[i] = &ui.button(i == 0 ? "ControlSet" : "ControlSet_" + std::to_string(i), pausePanel.transform(),
-                                 {{0.5f, 0.5f}, {300.f, 120.f}, {-360.f + 360.f * i, -60.f}}, schemeLabels[i],
-                                 [g, i] { g->ControlSet(i); });
-    gm.AdLoadingPanel = &titled("AdLoadingPanel", "LOADING...");
-    GameObject& revivePanel = titled("ReviveReward_Panel", "REVIVE?");
+        *choosers[i] = &ui.button(i == 0 ? "ControlSet" : "ControlSet_" + std::to_string(i), PP,
+                                  at({320.f, 110.f}, {-430.f + 430.f * i, 175.f}), schemeLabels[i], [g, i] { g->ControlSet(i); });
+    // The promoted games, with their pictures.
+    ui.text("OtherGamesCaption", PP, at({600.f, 60.f}, {0.f, -130.f}), "MORE GAMES TO TRY", 32, {0.75f, 0.8f, 0.9f, 1.f});
+    void (GameManager::*const others[])() = {&GameManager::OtherGame1, &GameManager::OtherGame2, &GameManager::OtherGame3};
+    const auto& promoted = data.settings.links.otherGames;
+    for (int i = 0; i < 3; ++i) {
+        auto open = others[i];
+        Button& b = ui.button("OtherGame" + std::to_string(i + 1), PP, at({200.f, 200.f}, {-300.f + 300.f * i, -290.f}), "",
+                              [g, open] { (g->*open)(); });
+        if (static_cast<std::size_t>(i) < promoted.size()) ui.icon(b, promoted[static_cast<std::size_t>(i)].picture, {170.f, 170.f}, glm::vec4(1.f));
+    }
+
+    Titled loadingParts = titled("AdLoadingPanel", "LOADING...", {900.f, 300.f});
+    gm.AdLoadingPanel = &loadingParts.panel;
+
+    Titled reviveParts = titled("ReviveReward_Panel", "REVIVE?", {1100.f, 740.f});
+    GameObject& revivePanel = reviveParts.panel;
     gm.ReviveReward_Panel = &revivePanel;
-    Image& reviveFill = ui.image("revive_filler", revivePanel.transform(), {{0.5f, 0.5f}, {260.f, 260.f}, {0.f, 0.f}},
-                                 "ring", {0.2f, 0.9f, 0.3f, 1.f});
+    Transform& RP = revivePanel.transform();
+    ui.text("ReviveHint", RP, at({900.f, 70.f}, {0.f, 180.f}), "Watch a video to drive on with your hearts back", 36)
+        .bestFit = true;
+    ui.image("ReviveRing", RP, at({260.f, 260.f}, {0.f, 0.f}), "ring", {1.f, 1.f, 1.f, 0.15f});
+    Image& reviveFill = ui.image("revive_filler", RP, at({260.f, 260.f}, {0.f, 0.f}), "ring", {0.25f, 0.9f, 0.35f, 1.f});
     reviveFill.filled = true;
     reviveFill.fillMethod = FillMethod::Radial360;
     gm.revive_filler = &reviveFill;
-    ui.button("WatchAdToRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {-260.f, 220.f}}, "WATCH VIDEO",
-              [g] { g->WatchAdToRevive(); });
-    ui.button("CancelAdForRevive", revivePanel.transform(), {{0.5f, 0.f}, {460.f, 140.f}, {260.f, 220.f}}, "NO THANKS",
-              [g] { g->CancelAdForRevive(); });
-    // The result panels come last so that they are drawn over a revive offer left open.
-    GameObject& failPanel = titled("lvlFailPanel", "LEVEL FAILED");
+    ui.image("ReviveHeart", RP, at({120.f, 120.f}, {0.f, 0.f}), "heart", {0.92f, 0.12f, 0.18f, 1.f});
+    tint(ui.button("WatchAdToRevive", RP, at({440.f, 130.f}, {-240.f, -260.f}), "WATCH VIDEO", [g] { g->WatchAdToRevive(); }),
+         video);
+    ui.button("CancelAdForRevive", RP, at({440.f, 130.f}, {240.f, -260.f}), "NO THANKS", [g] { g->CancelAdForRevive(); });
+
+    // The result panels come last so that they are drawn over a revive offer left open. Their
+    // cards: the title, the payout table on the left, the promotion on the right (ads.cpp), the
+    // doubling and the way on along the bottom.
+    const glm::vec2 resultCard{1360.f, 880.f}, resultOffset{0.f, 20.f};
+    GameObject& failPanel = titled("lvlFailPanel", "LEVEL FAILED", resultCard, resultOffset).panel;
     gm.lvlFailPanel = &failPanel;
-    GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE");
+    GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE", resultCard, resultOffset).panel;
     gm.lvlCompletePanel = &completePanel;
+    const float top = resultOffset.y;
     // The payout table of a result panel: one row per reward, then the total.
     auto rewardTable = [&](GameObject& panel, bool doubling) -> GameRewardStats& {
         auto& stats = panel.addComponent<GameRewardStats>();
@@ -72,37 +116,48 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
                                   &stats.totalCoins};
         const char* names[] = {"lvlReward", "Distance", "NearMiss", "hitreward", "Timer", "totalCoins"};
         for (int i = 0; i < 6; ++i) {
-            const float y = 200.f - 75.f * i;
-            ui.text(std::string(names[i]) + "Label", P, {{0.5f, 0.5f}, {500.f, 70.f}, {-220.f, y}}, labels[i], 40);
-            *fields[i] = &ui.text(names[i], P, {{0.5f, 0.5f}, {300.f, 70.f}, {220.f, y}}, "0", 44, i == 5 ? kYellow : glm::vec4(1.f));
+            const float y = top + 250.f - 68.f * i + (i == 5 ? -8.f : 0.f);
+            const bool total = i == 5;
+            Text& label = ui.text(std::string(names[i]) + "Label", P, at({460.f, 64.f}, {-310.f, y}), labels[i], total ? 44 : 38,
+                                  total ? kYellow : glm::vec4(0.85f, 0.88f, 0.95f, 1.f));
+            label.alignment = TextAnchor::MiddleLeft;
+            Text& value = ui.text(names[i], P, at({300.f, 64.f}, {110.f, y}), "0", total ? 50 : 42, total ? kYellow : glm::vec4(1.f));
+            value.alignment = TextAnchor::MiddleRight;
+            *fields[i] = &value;
         }
         if (doubling) {
             GameRewardStats* st = &stats;
-            Button& dbl = ui.button("DoubleRewardBtnClick", P, {{0.5f, 0.f}, {420.f, 130.f}, {0.f, 330.f}}, "DOUBLE (VIDEO)",
-                                    [st] { st->DoubleRewardBtnClick(); });
+            Button& dbl = tint(ui.button("DoubleRewardBtnClick", P, at({440.f, 110.f}, {-90.f, top - 195.f}), "DOUBLE (VIDEO)",
+                                         [st] { st->DoubleRewardBtnClick(); }),
+                               video);
             stats.DoubleRewardBtn = &dbl.gameObject();
             // A notice over the table, clear of the panel's buttons.
-            GameObject& got = ui.element("reward_panel", P, {{0.5f, 0.5f}, {1000.f, 420.f}, {0.f, 40.f}}, false);
-            got.addComponent<Image>().color = {0.f, 0.f, 0.f, 0.85f};
-            ui.text("Label", got.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 60.f}}, "COINS DOUBLED!", 70, kYellow);
+            GameObject& got = ui.element("reward_panel", P, at({1000.f, 420.f}, {0.f, top + 90.f}), false);
+            Image& gotBack = got.addComponent<Image>();
+            gotBack.sprite = art::sprite("panel");
+            gotBack.color = {0.02f, 0.03f, 0.06f, 0.97f};
+            gotBack.raycastTarget = true;
+            ui.text("Label", got.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 80.f}}, "COINS DOUBLED!", 70, kYellow);
             GameObject* gotObj = &got;
-            ui.button("RewardGotIt", got.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -120.f}}, "OK",
-                      [gotObj] { gotObj->setActive(false); });
+            tint(ui.button("RewardGotIt", got.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -100.f}}, "OK",
+                           [gotObj] { gotObj->setActive(false); }),
+                 go);
             stats.reward_panel = &got;
         }
         // Added after the table so that the payout is made before the count-up starts.
         panel.addComponent<AnimationEvent>().message = "AnimationText";
         return stats;
     };
+    const float buttons = top - 330.f;
     rewardTable(completePanel, true);
     auto& complete = completePanel.addComponent<MissionCompleteScript>();
     complete.challengeSelection = &data.catalogue.challengeSelection;
     {
         MissionCompleteScript* mc = &complete;
         Transform& P = completePanel.transform();
-        ui.button("GotoHomeCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {-380.f, 160.f}}, "HOME", [mc] { mc->GotoHomeCallBack(); });
-        ui.button("ReStartCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {0.f, 160.f}}, "RETRY", [mc] { mc->ReStartCallBack(); });
-        ui.button("NextBtnClick", P, {{0.5f, 0.f}, {320.f, 120.f}, {380.f, 160.f}}, "NEXT", [mc] { mc->NextBtnClick(); });
+        ui.button("GotoHomeCallBack", P, at({320.f, 110.f}, {-380.f, buttons}), "HOME", [mc] { mc->GotoHomeCallBack(); });
+        ui.button("ReStartCallBack", P, at({320.f, 110.f}, {0.f, buttons}), "RETRY", [mc] { mc->ReStartCallBack(); });
+        tint(ui.button("NextBtnClick", P, at({320.f, 110.f}, {380.f, buttons}), "NEXT", [mc] { mc->NextBtnClick(); }), go);
         GameObject& levelUpCanvas = ui.panel("LevelUpCanvas", P, false);
         completePanel.addComponent<levelUp>().LevelUpCanvas = &levelUpCanvas;
     }
@@ -112,15 +167,18 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     {
         LevelFailScript* lf = &fail;
         Transform& P = failPanel.transform();
-        ui.button("GotoHomeCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {-380.f, 160.f}}, "HOME", [lf] { lf->GotoHomeCallBack(); });
-        ui.button("ReStartCallBack", P, {{0.5f, 0.f}, {320.f, 120.f}, {0.f, 160.f}}, "RETRY", [lf] { lf->ReStartCallBack(); });
-        Button& skip = ui.button("RewardVideoSkiplevelClick", P, {{0.5f, 0.f}, {320.f, 120.f}, {380.f, 160.f}},
-                                 "SKIP (VIDEO)", [lf] { lf->RewardVideoSkiplevelClick(); });
+        ui.button("GotoHomeCallBack", P, at({320.f, 110.f}, {-380.f, buttons}), "HOME", [lf] { lf->GotoHomeCallBack(); });
+        tint(ui.button("ReStartCallBack", P, at({320.f, 110.f}, {0.f, buttons}), "RETRY", [lf] { lf->ReStartCallBack(); }), go);
+        Button& skip = tint(ui.button("RewardVideoSkiplevelClick", P, at({320.f, 110.f}, {380.f, buttons}), "SKIP (VIDEO)",
+                                      [lf] { lf->RewardVideoSkiplevelClick(); }),
+                            video);
         fail.rewardBtn = &skip.gameObject();
         GameObject& skipped = ui.panel("reward_panel", P, false);
+        ui.card("Card", skipped.transform(), {1000.f, 420.f}, {0.f, 0.f}, {0.02f, 0.03f, 0.06f, 0.97f});
         ui.text("Label", skipped.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 60.f}}, "LEVEL SKIPPED!", 70, kYellow);
-        ui.button("SkipRewardGotIt", skipped.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -120.f}}, "OK",
-                  [lf] { lf->SkipRewardGotIt(); });
+        tint(ui.button("SkipRewardGotIt", skipped.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -100.f}}, "OK",
+                       [lf] { lf->SkipRewardGotIt(); }),
+             go);
         fail.reward_panel = &skipped;
         GameObject& loading = ui.panel("loading", P, false, {0.f, 0.f, 0.f, 0.85f});
         ui.text("Label", loading.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 0.f}}, "LOADING...", 70);
@@ -128,6 +186,7 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     }
     GameObject& resume = ui.fill("ResumeCounter", C, false);
     Text& count = ui.text("Count", resume.transform(), {{0.5f, 0.5f}, {300.f, 300.f}, {0.f, 0.f}}, "3", 200, kYellow);
+    count.outlineWidth = 6.f;
     resume.addComponent<CutsceneTime>();
     resume.addComponent<ResumeCountdown>().countText = &count;
     gm.ResumeCounter = &resume;
