@@ -138,10 +138,12 @@ TEST_F(Gamepad, StartsSteersBoostsAndPausesAMissionAndWorksThePausePanel) {
     EXPECT_TRUE(gm.isGamePause);
 
     // On the panel the d-pad moves the selection, shown yellow, and A presses it. The
-    // first press takes the button nearest the middle: the manual scheme's chooser, under Resume.
+    // first press takes the button nearest the middle: Resume, under the manual scheme's chooser.
     tap(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
-    EXPECT_EQ(selected(), "ControlSet_1");
+    EXPECT_EQ(selected(), "ResumeBtn");
     tap(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    EXPECT_EQ(selected(), "ControlSet_1");
+    tap(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
     EXPECT_EQ(selected(), "ResumeBtn");
     tap(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
     ASSERT_EQ(selected(), "ReStartCallBack");
