@@ -60,6 +60,8 @@ void buildHud(UiBuilder& ui, Transform& canvas, game::GameData& data, game::Game
 
 // panels.cpp: pause, ad loading, revive, the two result panels and the resume countdown.
 void buildPanels(UiBuilder& ui, Transform& canvas, game::GameData& data, game::GameManager& gm);
+// settings.cpp: the settings opened from the pause panel, laid over all the panel holds.
+void buildPauseSettings(UiBuilder& ui, game::GameManager& gm);
 
 // ads.cpp: the interstitial points, the cross-promotion panels and the analytics relays, over
 // the panels made above.

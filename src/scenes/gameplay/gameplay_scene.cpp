@@ -60,6 +60,7 @@ void buildGameplayScene(Scene& s, GameData& data) {
     buildTutorial(ui, s, canvas);
     buildPanels(ui, canvas, data, gm);
     buildAdsAndServices(ui, s, canvas, data, gm);
+    buildPauseSettings(ui, gm);  // over everything else on the pause panel
     buildBriefing(ui, canvas, data, gm);
 }
 
