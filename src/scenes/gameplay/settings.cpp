@@ -17,8 +17,9 @@ const glm::vec4 kGo{0.95f, 0.5f, 0.08f, 1.f};
 // sources and stored as they change; a scheme chosen here also switches the driving controls.
 void buildPauseSettings(UiBuilder& ui, GameManager& gm) {
     GameObject& pause = *gm.PausePanel;
-    // The opener first, so the panel it opens covers it; clear of the run's pause button below.
-    Button& open = ui.button("SettingButton", pause.transform(), {{0.f, 1.f}, {280.f, 110.f}, {370.f, -100.f}}, "SETTINGS",
+    // The opener first, so the panel it opens covers it; under the title, clear of the run's
+    // pause button and of the panel's own rows.
+    Button& open = ui.button("SettingButton", pause.transform(), {{0.f, 1.f}, {280.f, 110.f}, {170.f, -260.f}}, "SETTINGS",
                              nullptr);
     open.gameObject().getComponent<Image>()->color = kBlue;
     GameObject& panel = ui.panel("SettingsPanel", pause.transform(), false, {0.04f, 0.07f, 0.13f, 1.f});
