@@ -22,7 +22,7 @@ inline const glm::vec4 kYellow{1.f, 0.92156863f, 0.015686275f, 1.f};
 // Labels on the pale buttons, which the selected look turns yellow.
 inline const glm::vec4 kInk{0.09f, 0.11f, 0.18f, 1.f};
 // The cards panels lay their content on.
-inline const glm::vec4 kCard{0.07f, 0.09f, 0.16f, 0.94f};
+inline const glm::vec4 kCard{0.07f, 0.09f, 0.16f, 1.f};
 
 struct Place {
     glm::vec2 anchor{0.5f};

@@ -27,7 +27,8 @@ void buildTutorial(UiBuilder& ui, Scene& s, Transform& C) {
         back.sprite = art::sprite("panel");
         back.color = {0.f, 0.f, 0.f, 0.62f};
         Text& text = ui.text("Hint", screen.transform(), {{0.f, 0.5f}, {700.f, 90.f}, {385.f, 0.f}}, hints[i], 40);
-        text.bestFit = true;
+        text.bestFit = true;  // on one line
+        text.wrap = false;
         text.alignment = TextAnchor::MiddleLeft;
         TutorialManager* tm = &tutorial;
         const int next = i + 1;

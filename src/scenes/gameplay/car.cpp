@@ -171,11 +171,13 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     // The chase point rides on the body, so the car stays in the middle of the view in every lane.
     GameObject& campos = s.createObject("Campos1", &body.transform());
     campos.setTag("Campos1");
-    campos.transform().setLocalPosition({0.f, 3.2f, -7.5f});
-    campos.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
+    // High and far enough back that the car sits clear above the speed readout.
+    const glm::vec3 chasePoint{0.f, 3.5f, -8.3f}, chaseTilt{11.5f, 0.f, 0.f};
+    campos.transform().setLocalPosition(chasePoint);
+    campos.transform().setLocalEulerAngles(chaseTilt);
     auto intro = AnimationClip::create("camera_intro");
-    intro->keyPosition("", 0.f, {6.f, 5.f, 12.f}).keyPosition("", 3.f, {0.f, 3.2f, -7.5f});
-    intro->keyRotation("", 0.f, {15.f, 200.f, 0.f}).keyRotation("", 3.f, {10.f, 0.f, 0.f});
+    intro->keyPosition("", 0.f, {6.f, 5.f, 12.f}).keyPosition("", 3.f, chasePoint);
+    intro->keyRotation("", 0.f, {15.f, 200.f, 0.f}).keyRotation("", 3.f, chaseTilt);
     auto ctrl = AnimatorController::create();
     ctrl->addState("Intro", intro);
     auto& anim = campos.addComponent<Animator>();
