@@ -19,6 +19,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "art/art.h"
@@ -77,7 +78,7 @@ protected:
         return *GameManager::instance;
     }
 
-    // What a player must be able to read and press under `root`: its texts and buttons.
+    // What a player must be able to read and use under `root`: its texts, buttons and sliders.
     struct Item {
         GameObject* object;
         Rect rect;
@@ -92,9 +93,9 @@ protected:
             if (&e.object->transform() != &root.transform() && !e.object->transform().isChildOf(root.transform())) continue;
             const Text* t = e.object->getComponent<Text>();
             if (t && (t->text.empty() || !t->enabled() || t->color.a <= 0.f)) t = nullptr;
-            const Button* b = e.object->getComponent<Button>();
-            if (!t && !b) continue;
-            out.push_back({e.object, e.frame.screenRect(), t, b != nullptr});
+            const bool control = e.object->getComponent<Button>() || e.object->getComponent<Slider>();
+            if (!t && !control) continue;
+            out.push_back({e.object, e.frame.screenRect(), t, control});
         }
         return out;
     }

@@ -133,7 +133,7 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
     }
     gm.timerImage = &timerImage;
     gm.LevelTimerTxt = &hudText("LevelTimerTxt", timerImage.transform(), {{0.5f, 0.5f}, {240.f, 80.f}, {0.f, 0.f}}, "0", 56);
-    Slider& progress = ui.slider("ProgressSlider", H, {{0.5f, 1.f}, {760.f, 22.f}, {0.f, -146.f}});
+    Slider& progress = ui.slider("ProgressSlider", H, {{0.5f, 1.f}, {680.f, 22.f}, {0.f, -146.f}});
     progress.gameObject().getComponent<Image>()->color = {0.f, 0.f, 0.f, 0.4f};
     if (Transform* fill = progress.transform().find("Fill")) fill->gameObject().getComponent<Image>()->color = kYellow;
     progress.gameObject().setActive(false);
