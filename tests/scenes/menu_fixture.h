@@ -1,7 +1,9 @@
 #pragma once
 // The real boot and menu scenes on the real data: the menu as a player meets it. Buttons are
 // pressed by name (a path "Parent/Name" where a name repeats), the way a scene event calls them.
+#include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "game/menus/main_menu_script.h"
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/button.h"
 #include "scenes/layers.h"
@@ -23,6 +26,20 @@ protected:
     MenuFixture() {
         enablePhysics(configureLayers);
         data_ = game::GameData::load(RB_TEST_DATA_DIR, std::string(RB_TEST_DATA_DIR) + "/settings.json");
+        Input::reset();
+        // As the app does: the frame's input is written after its edges are cleared.
+        engine().addHook(FramePhase::PlatformEvents, [this] {
+            Input::beginFrame();
+            if (input_) std::exchange(input_, nullptr)();
+        });
+    }
+    ~MenuFixture() override { Input::reset(); }
+    // A key press and release over two frames, as the device's Back key gives it.
+    void pressKey(Key k) {
+        input_ = [k] { Input::setKey(k, true); };
+        frames(1);
+        input_ = [k] { Input::setKey(k, false); };
+        frames(1);
     }
     // Boots, then opens the menu as the boot scene's bar would.
     void openMenu() {
@@ -76,6 +93,9 @@ protected:
     }
 
     game::GameData data_;
+
+private:
+    std::function<void()> input_;
 };
 
 }  // namespace rb::scenes::test

@@ -1,3 +1,5 @@
+#include "game/ads/gp_ads.h"
+#include "game/ads/loading_ad.h"
 #include "game/menus/challenge_manager.h"
 #include "game/menus/endless_manager.h"
 #include "game/menus/main_menu_script.h"
@@ -15,6 +17,9 @@ void buildLoading(Menu& m) {
     for (auto [field, name] : {std::pair{&g->AdLoadingPanel, "AdLoadingPanel"}, {&g->Loading_Ad_Panel, "Loading_Ad_Panel"}}) {
         GameObject& cover = ui.panel(name, m.canvas, false, {0.f, 0.f, 0.f, 0.85f});
         ui.text("Label", cover.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 0.f}}, "LOADING...", 70);
+        // An interstitial each time it opens; the cover itself goes a moment later.
+        cover.addComponent<GpAds>();
+        cover.addComponent<Loading_ad>();
         *field = &cover;
     }
     GameObject& loading = ui.panel("LoadingPanel", m.canvas, false, {0.03f, 0.05f, 0.1f, 1.f});
