@@ -78,5 +78,21 @@ TEST_F(MenuSceneTest, TheFirstTwoPlayPressesStartTheCurrentMissionAndTheThirdOpe
     EXPECT_TRUE(Splash::Instance().firstPlayButton);
 }
 
+TEST_F(MenuSceneTest, EachLinkButtonOpensItsOwnAddressFromTheSettings) {
+    openMenu();
+    const LinkSettings& l = data_.settings.links;
+    const std::pair<const char*, std::string> links[] = {
+        {"RateUsButton", l.storePage},        {"MoreGames", l.makerGames},          {"PrivacyPolicy", l.privacyPage},
+        {"FeaturedGame", l.featuredGame},     {"Youtube", l.social.youtube},        {"Facebook", l.social.facebook},
+        {"Instagram", l.social.instagram},    {"Twitter", l.social.twitter},
+    };
+    for (const auto& [button, url] : links) {
+        SCOPED_TRACE(button);
+        log_.sink().clear();
+        click(std::string("MainMenuPanel/") + button);
+        EXPECT_TRUE(log_->contains("Open link: " + url));
+    }
+}
+
 }  // namespace
 }  // namespace rb::scenes::test
