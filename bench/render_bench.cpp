@@ -84,7 +84,7 @@ void drawnFrame(benchmark::State& state) {
         return;
     }
     Engine& engine = run.platform->engine();
-    double sim = 0, draw = 0, calls = 0, tris = 0;
+    double sim = 0, draw = 0, calls = 0, tris = 0, gpu = 0;
     int maxCalls = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
@@ -98,6 +98,7 @@ void drawnFrame(benchmark::State& state) {
         const RenderStats s = run.renderer->stats();
         calls += s.drawCalls;
         tris += static_cast<double>(s.triangles);
+        gpu += s.gpuMilliseconds;
         maxCalls = std::max(maxCalls, s.drawCalls);
     }
     const double n = static_cast<double>(state.iterations());
@@ -106,6 +107,7 @@ void drawnFrame(benchmark::State& state) {
     state.counters["triangles"] = tris / n;
     state.counters["headless_ms"] = sim / n;
     state.counters["draw_ms"] = draw / n;
+    state.counters["gpu_ms"] = gpu / n;  // 0 where the driver has no timer queries
     state.counters["frame_vs_headless"] = (sim + draw) / std::max(sim, 1e-9);
     state.counters["over_budget"] = maxCalls > 100 ? 1 : 0;  // the budget: 100 draws a frame
     state.SetLabel("scene " + engine.activeScene().name() + ", " + run.gl->renderer());

@@ -324,6 +324,12 @@ int run(int argc, char** argv) {
                 if (autoplay->finished()) engine.quit();
             });
         std::optional<TestAdScreen> adScreen;
+        // What the drawing cost, told once the run ends.
+        struct {
+            long long frames = 0;
+            double calls = 0, triangles = 0, gpuMs = 0;
+            int maxCalls = 0;
+        } drawn;
         if (window) {
             if (auto* test = dynamic_cast<TestAdNetwork*>(adNetwork.get())) adScreen.emplace(engine, *test);
             engine.addHook(FramePhase::Render, [&] {
@@ -331,6 +337,12 @@ int run(int argc, char** argv) {
                 RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());
                 screenshots->capture(RenderBackend::current(), Time::unscaledTimePrecise());
                 window->present();
+                const RenderStats st = RenderBackend::current().stats();
+                ++drawn.frames;
+                drawn.calls += st.drawCalls;
+                drawn.triangles += static_cast<double>(st.triangles);
+                drawn.gpuMs += st.gpuMilliseconds;
+                drawn.maxCalls = std::max(drawn.maxCalls, st.drawCalls);
             });
         }
         engine.loadSceneNow(0);
@@ -359,6 +371,12 @@ int run(int argc, char** argv) {
         if (autoplay) {
             summary = autoplay->summary(frames);
             autoplayFailed = autoplay->failure().has_value();
+        }
+        if (drawn.frames > 0) {
+            const double n = static_cast<double>(drawn.frames);
+            Log::info(fmt::format("Drew {} frames: {:.0f} draw calls and {:.0f} triangles a frame ({} calls at most), "
+                                  "{:.2f} ms of GPU time a frame",
+                                  drawn.frames, drawn.calls / n, drawn.triangles / n, drawn.maxCalls, drawn.gpuMs / n));
         }
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));

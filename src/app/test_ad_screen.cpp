@@ -41,7 +41,7 @@ TestAdScreen::TestAdScreen(Engine& engine, TestAdNetwork& network) : network_(ne
     GameObject& back = s.createObject("Backdrop", &root.transform());
     back.addComponent<RectTransform>();
     Image& b = back.addComponent<Image>();
-    b.color = {0.04f, 0.05f, 0.09f, 0.97f};
+    b.color = {0.04f, 0.05f, 0.09f, 1.f};
     b.raycastTarget = true;  // the ad covers the game: nothing behind it takes a press
     Transform& R = back.transform();
     label(element(s, "Title", R, {0.5f, 0.5f}, {1400.f, 160.f}, {0.f, 170.f}), "TEST AD", 130,

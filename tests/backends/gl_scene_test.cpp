@@ -7,6 +7,8 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/shader_library.h"
+#include "platform/core/log.h"
 
 namespace rb::test {
 namespace {
@@ -144,6 +146,22 @@ TEST_F(SceneDraw, TheSkyRunsFromTheFogAtTheHorizonToTheSkyColourAbove) {
     const Rgb level = centre();
     EXPECT_TRUE(near(up, {26, 77, 230}, 6)) << up.r << " " << up.g << " " << up.b;
     EXPECT_TRUE(near(level, {204, 204, 204}, 6)) << level.r << " " << level.g << " " << level.b;
+}
+}  // namespace
+}  // namespace rb::test
+namespace rb::test {
+namespace {
+TEST_F(SceneDraw, ListedShaderVariantsAreBuiltBeforeTheyAreDrawnAndUnknownOnesAreNamed) {
+    draw();
+    const std::size_t before = backend()->compiledPrograms();
+    ScopedLogCapture log;
+    // A variant nothing here draws (glowing particles in fog), and a shader there is none of.
+    ShaderLibrary::warmUp({{"Roadblaze/Particles", {"_EMISSION", "FOG"}}, {"Roadblaze/Chrome", {}}});
+    draw();
+    EXPECT_EQ(backend()->compiledPrograms(), before + 1);
+    EXPECT_TRUE(log->contains("No shader \"Roadblaze/Chrome\" to prepare"));
+    draw();
+    EXPECT_EQ(log->count("No shader \"Roadblaze/Chrome\" to prepare"), 1) << "named once";
 }
 }  // namespace
 }  // namespace rb::test

@@ -5,6 +5,7 @@
 #include "backends/gl_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/sprite_atlas.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -235,5 +236,31 @@ TEST_F(UiDraw, AWholeUiOfImagesAndTextsIsOneDraw) {
     EXPECT_EQ(backend()->stats().drawCalls, 1);
 }
 
+}  // namespace
+}  // namespace rb::test
+namespace rb::test {
+namespace {
+TEST_F(UiDraw, TheTextureMipLimitDropsTheSpritesFinestDetail) {
+    // One-pixel stripes, drawn one sprite pixel to one screen pixel (1920x1080: a unit a pixel).
+    build(1920, 1080);
+    SpriteSource s{"stripes", PixelImage(32, 32), {}};
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            std::uint8_t* p = s.image.at(x, y);
+            p[0] = p[1] = p[2] = x % 2 ? 255 : 0;
+            p[3] = 255;
+        }
+    std::vector<SpriteSource> list;
+    list.push_back(std::move(s));
+    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    image({32.f, 32.f}, glm::vec4(1.f)).sprite = "stripes";
+    auto contrast = [&] {
+        const PixelImage p = draw();
+        return std::abs(pixelAt(p, 960, 540).g - pixelAt(p, 961, 540).g);
+    };
+    EXPECT_GT(contrast(), 200);
+    RenderSettings::setGlobalTextureMipmapLimit(1);
+    EXPECT_LT(contrast(), 40) << "the stripes survive at half the texture's size";
+}
 }  // namespace
 }  // namespace rb::test

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "e2e/e2e_support.h"
-#include "e2e/virtual_display.h"
+#include "support/virtual_display.h"
 
 namespace rb::test {
 namespace {

@@ -82,7 +82,9 @@ void collectUiElements(const Engine& engine, std::vector<UiElement>& out) {
         Canvas* canvas;
         std::size_t seen;
     };
-    std::vector<Root> roots;
+    // Kept between calls: the event system and the renderer collect every frame.
+    static std::vector<Root> roots;
+    roots.clear();
     engine.forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy() || o.destroyRequested()) return;
         Canvas* c = o.getComponent<Canvas>();

@@ -304,7 +304,9 @@ void GlRenderBackend::Impl::render(const Engine& engine, int width, int height) 
                 queryUi64v(queries[q], GL_QUERY_RESULT_EXT, &ns);
                 GLint disjoint = 0;
                 glGetIntegerv(GL_GPU_DISJOINT_EXT, &disjoint);
-                if (!disjoint) gpuMs = static_cast<double>(ns) / 1e6;
+                // No frame takes a second of GPU time: a result that says so is a driver's
+                // clock, not a measurement (llvmpipe gives some), and the last good one stands.
+                if (!disjoint && ns < 1'000'000'000ull) gpuMs = static_cast<double>(ns) / 1e6;
                 queryPending[q] = false;
             } else {
                 q = -1;  // still busy: skip timing this frame

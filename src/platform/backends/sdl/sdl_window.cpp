@@ -39,8 +39,20 @@ public:
     void present() override { SDL_GL_SwapWindow(window_); }
 
     void setFullscreen(bool on) override {
-        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        if (on == fullscreen()) return;
+        if (on) {
+            SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+            SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        }
+        if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
             Log::warning(std::string("The full screen cannot be switched: ") + SDL_GetError());
+            return;
+        }
+        // Back to the window as it was; not every desktop restores it by itself.
+        if (!on && windowedW_ > 0) {
+            SDL_SetWindowSize(window_, windowedW_, windowedH_);
+            SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        }
     }
     bool fullscreen() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
@@ -91,6 +103,7 @@ private:
     SdlInput input_;
     Uint64 last_ = 0;
     bool open_ = true;
+    int windowedW_ = 0, windowedH_ = 0, windowedX_ = SDL_WINDOWPOS_CENTERED, windowedY_ = SDL_WINDOWPOS_CENTERED;
 };
 
 void setIcon(SDL_Window* w, const PixelImage& icon) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,17 @@ public:
         close(fds[0]);
         if (!number.empty()) {
             display_ = ":" + number;
+            if (const char* old = std::getenv("DISPLAY")) previous_ = old;
             setenv("DISPLAY", display_.c_str(), 1);
         }
     }
     ~VirtualDisplay() {
+        if (!display_.empty()) {
+            if (previous_)
+                setenv("DISPLAY", previous_->c_str(), 1);
+            else
+                unsetenv("DISPLAY");
+        }
         if (pid_ > 0) {
             kill(pid_, SIGTERM);
             int status = 0;
@@ -66,6 +74,7 @@ public:
 private:
     pid_t pid_ = 0;
     std::string display_;
+    std::optional<std::string> previous_;
 };
 
 }  // namespace rb::test
