@@ -11,6 +11,12 @@ using namespace rb::game;
 namespace {
 const glm::vec4 kBlue{0.16f, 0.40f, 0.82f, 1.f};
 const glm::vec4 kGo{0.95f, 0.5f, 0.08f, 1.f};
+
+// A button in one of the settings' colours, with a white label.
+void paint(Button& b, const glm::vec4& colour) {
+    b.gameObject().getComponent<Image>()->color = colour;
+    if (Text* label = b.gameObject().getComponentInChildren<Text>(true)) label->color = glm::vec4(1.f);
+}
 }  // namespace
 
 // The run's settings, opened from the pause panel: the volumes are heard on the run's own
@@ -21,7 +27,7 @@ void buildPauseSettings(UiBuilder& ui, GameManager& gm) {
     // pause button and of the panel's own rows.
     Button& open = ui.button("SettingButton", pause.transform(), {{0.f, 1.f}, {280.f, 110.f}, {170.f, -260.f}}, "SETTINGS",
                              nullptr);
-    open.gameObject().getComponent<Image>()->color = kBlue;
+    paint(open, kBlue);
     GameObject& panel = ui.panel("SettingsPanel", pause.transform(), false, {0.04f, 0.07f, 0.13f, 1.f});
     Transform& P = panel.transform();
     ui.text("Title", P, {{0.5f, 1.f}, {1100.f, 120.f}, {0.f, -90.f}}, "SETTINGS", 80, kYellow);
@@ -48,14 +54,17 @@ void buildPauseSettings(UiBuilder& ui, GameManager& gm) {
         settings.ControlButtons.push_back(w.schemes[static_cast<std::size_t>(i)]);
     }
     GameObject* p = &panel;
-    ui.button("SettingsCloseButton", P, {{0.f, 1.f}, {200.f, 100.f}, {130.f, -80.f}}, "CLOSE", [p] { p->setActive(false); })
-        .gameObject().getComponent<Image>()->color = kBlue;
-    ui.button("ResetButton", P, {{0.5f, 0.f}, {380.f, 120.f}, {-220.f, 150.f}}, "RESET", [sc] { sc->ResetButton(); })
-        .gameObject().getComponent<Image>()->color = kBlue;
-    ui.button("SaveSettings", P, {{0.5f, 0.f}, {380.f, 120.f}, {220.f, 150.f}}, "SAVE", [sc, p] {
-        sc->SaveSettings();
-        p->setActive(false);
-    }).gameObject().getComponent<Image>()->color = kGo;
+    paint(ui.button("SettingsCloseButton", P, {{0.f, 1.f}, {200.f, 100.f}, {130.f, -80.f}}, "CLOSE",
+                    [p] { p->setActive(false); }),
+          kBlue);
+    paint(ui.button("ResetButton", P, {{0.5f, 0.f}, {380.f, 120.f}, {-220.f, 150.f}}, "RESET", [sc] { sc->ResetButton(); }),
+          kBlue);
+    paint(ui.button("SaveSettings", P, {{0.5f, 0.f}, {380.f, 120.f}, {220.f, 150.f}}, "SAVE",
+                    [sc, p] {
+                        sc->SaveSettings();
+                        p->setActive(false);
+                    }),
+          kGo);
     open.onClick.add([p] { p->setActive(true); });
 }
 

@@ -30,7 +30,7 @@ void buildChallenges(Menu& m) {
     auto& progress = panel.addComponent<ChallengeHandler>();
     progress.challengeSelection = &m.data.catalogue.challengeSelection;
     progress.heading_text = &ui.text("heading_text", P, {{0.5f, 1.f}, {400.f, 100.f}, {0.f, -200.f}}, "00/03", 80);
-    progress.course_text = &ui.text("course_text", P, {{0.5f, 1.f}, {900.f, 60.f}, {0.f, -275.f}},
+    progress.course_text = &ui.text("course_text", P, {{0.5f, 1.f}, {900.f, 56.f}, {0.f, -285.f}},
                                     "00/03 COURSE COMPLETED", 36);
     ui.image("ProgressBack", P, {{0.5f, 1.f}, {900.f, 34.f}, {0.f, -335.f}}, "stat_bar", {0.25f, 0.28f, 0.35f, 1.f});
     Image& fill = ui.image("progress_filler", P, {{0.5f, 1.f}, {900.f, 34.f}, {0.f, -335.f}}, "stat_bar", kYellow);

@@ -61,8 +61,8 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
     back.color = {0.05f, 0.08f, 0.14f, 0.85f};
     back.raycastTarget = true;  // a press on the card is not a drag of the car
     Transform& C = card.transform();
-    ui.text("Name", C, {{0.5f, 1.f}, {500.f, 80.f}, {0.f, -55.f}}, car.name, 58, kYellow);
-    ui.text("TopSpeed", C, {{0.5f, 1.f}, {500.f, 50.f}, {0.f, -115.f}},
+    ui.text("Name", C, {{0.5f, 1.f}, {500.f, 70.f}, {0.f, -55.f}}, car.name, 58, kYellow);
+    ui.text("TopSpeed", C, {{0.5f, 1.f}, {500.f, 44.f}, {0.f, -120.f}},
             "TOP SPEED " + std::to_string(car.topSpeed) + " KM/H", 32);
     const char* labels[] = {"SPEED", "HANDLING", "BRAKING", "ACCELERATION"};
     Handle<Image>* bars[] = {&spec.speedbar, &spec.handlingbar, &spec.brakebar, &spec.accelratebar};

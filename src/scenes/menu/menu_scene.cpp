@@ -20,7 +20,11 @@ GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title
 void paintButtons(Transform& root) {
     for (Button* b : root.gameObject().getComponentsInChildren<Button>(true)) {
         Image* img = b->gameObject().getComponent<Image>();
-        if (img && img->sprite == art::sprite("button") && img->color == glm::vec4(1.f)) img->color = kMenuBlue;
+        if (!img || img->sprite != art::sprite("button")) continue;
+        if (img->color == glm::vec4(1.f)) img->color = kMenuBlue;
+        // Ink is for white buttons; on the menu's colours the label is white.
+        if (Transform* label = b->transform().find("Label"))
+            if (Text* t = label->gameObject().getComponent<Text>(); t && t->color == kInk) t->color = glm::vec4(1.f);
     }
 }
 
