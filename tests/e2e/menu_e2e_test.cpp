@@ -211,5 +211,34 @@ TEST_F(MenuE2E, CoinVideosPayOneThousandOrTwoThousand) {
     }
 }
 
+// A player's way through the menu, as the analytics file and the log keep it: the coin store and
+// one of its videos, a car bought, then through the garage's SELECT to a mission, where the
+// fourth counted press of the way shows the menu's interstitial.
+TEST_F(MenuE2E, TheMenusMomentsReachTheAnalyticsFileInOrderBeforeTheRunsOwn) {
+    const std::string ads = adSettings();
+    Result r = run({"--settings", ads, "--seconds", "11", "--script", script("menu.jsonl", R"({"t":2.5,"click":"ShopButton"}
+{"t":3.0,"click":"RewardedAd500Coins"}
+{"t":5.0,"click":"RewardGotIt"}
+{"t":5.5,"click":"BackBtnClick"}
+{"t":6.0,"click":"GarageBtn"}
+{"t":6.8,"click":"NextBtn"}
+{"t":7.3,"click":"PurchaseWithCoins"}
+{"t":7.8,"click":"PlayBtnClick"}
+{"t":8.3,"click":"CareerModeButton"}
+{"t":8.8,"click":"NextScene"}
+)")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::vector<std::string> names;
+    for (const std::string& l : lines(readAll(dir / "analytics.jsonl"))) names.push_back(nlohmann::json::parse(l)["name"]);
+    const std::vector<std::string> expected = {"app_start",           "1-coin_store_open",    "1-coins_1000_video",
+                                               "1-coins_1000_earned", "1-car_bought_coins_1", "1-mission_start",
+                                               "1-mission_end"};  // the run's scene goes as the game ends
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(key("UnlockCar1"), "1");
+    EXPECT_EQ(key("CoinCount"), std::to_string(5000 + 1000 - catalogue()["cars"][1]["price"].get<int>()));
+    const std::string log = readAll(L);
+    EXPECT_EQ(count(log, "The interstitial ad is shown."), 1u) << log;
+}
+
 }  // namespace
 }  // namespace rb::test

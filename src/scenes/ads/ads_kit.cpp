@@ -1,5 +1,7 @@
 #include "scenes/ads/ads_kit.h"
 
+#include <algorithm>
+
 #include "art/art.h"
 #include "game/ads/analytics_manager.h"
 #include "game/ads/in_house_ads_button.h"
@@ -22,6 +24,17 @@ std::function<void()> adShownCall() {
     return [] { RemoteServerAds::instance->OnAdShown(); };
 }
 
+Button& buttonUnder(GameObject& root, const std::string& name) {
+    Button* found = nullptr;
+    for (Button* b : root.getComponentsInChildren<Button>(true)) {
+        if (b->gameObject().name() != name) continue;
+        if (found) throw MissingReference("More than one button \"" + name + "\" under " + root.name());
+        found = b;
+    }
+    if (!found) throw MissingReference("No button \"" + name + "\" under " + root.name());
+    return *found;
+}
+
 KorrinGameSet::OnEvent& relay(GameObject& obj) {
     if (auto* r = obj.getComponent<KorrinGameSet::OnEvent>()) return *r;
     return obj.addComponent<KorrinGameSet::OnEvent>();
@@ -40,7 +53,9 @@ InHouseAdsButton& promotionButton(UiBuilder& ui, Transform& parent, const Place&
     Transform& B = button.transform();
     auto& promo = button.gameObject().addComponent<InHouseAdsButton>();
     promo.gamesData = promotedGames(data);
-    promo.nonAnimatingImage = &ui.image("nonAnimatingImage", B, {{0.5f, 0.6f}, at.size * 0.62f, {0.f, 0.f}}, "");
+    // The name along the bottom, the picture square above it: the games' pictures are icons.
+    const float side = std::min(at.size.x - 24.f, at.size.y - 84.f);
+    promo.nonAnimatingImage = &ui.image("nonAnimatingImage", B, {{0.5f, 0.f}, {side, side}, {0.f, 72.f + side / 2.f}}, "");
     promo.GameName = &ui.text("GameName", B, {{0.5f, 0.f}, {at.size.x - 20.f, 56.f}, {0.f, 38.f}}, "", 34, kInk);
     promo.GameName->bestFit = true;
     return promo;

@@ -27,6 +27,9 @@ std::vector<game::PromotionEntry> promotedGames(const game::GameData& data);
 // Asks the remote switch, found when the call is made (it lives in the boot scene).
 std::function<void()> adShownCall();
 
+// The one button named `name` anywhere under `root`; none, or more than one, is a build error.
+Button& buttonUnder(GameObject& root, const std::string& name);
+
 // A relay on `obj` (made if missing): the returned lists are raised when it opens and closes.
 game::KorrinGameSet::OnEvent& relay(GameObject& obj);
 // `obj` sends "1-<name>" each time it opens.

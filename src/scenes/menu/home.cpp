@@ -9,8 +9,9 @@ namespace rb::scenes {
 using namespace rb::game;
 
 // The home panel lies over the showroom: the chosen car stands in the middle, between the
-// arrows that browse the other cars; play, garage and settings along the bottom; the balances
-// and the store at the top right; the exit at the top left; links down both sides.
+// arrows that browse the other cars; play, garage and settings along the bottom, leaving the
+// bottom corners to the maker's other games (ads.cpp); the balances and the store at the top
+// right; the exit at the top left; links down both sides.
 void buildHome(Menu& m) {
     MainMenuScript* g = &m.menu;
     UiBuilder& ui = m.ui;
@@ -72,7 +73,7 @@ void buildHome(Menu& m) {
         g->specifications.push_back(&card);
     }
 
-    ui.button("GarageBtn", H, {{0.5f, 0.f}, {360.f, 130.f}, {-580.f, 140.f}}, "GARAGE", [g] {
+    ui.button("GarageBtn", H, {{0.5f, 0.f}, {360.f, 130.f}, {-555.f, 140.f}}, "GARAGE", [g] {
         g->GarageBtn();
         g->GarageCounter();
     });
@@ -80,7 +81,7 @@ void buildHome(Menu& m) {
                              [g] { g->PlayBtnClick(); });
     play.gameObject().getComponentInChildren<Text>(true)->fontSize = 64;
     play.gameObject().getComponent<Image>()->color = kMenuGo;
-    ui.button("SettingButton", H, {{0.5f, 0.f}, {360.f, 130.f}, {580.f, 140.f}}, "SETTINGS", [g] { g->SettingButton(); });
+    ui.button("SettingButton", H, {{0.5f, 0.f}, {360.f, 130.f}, {555.f, 140.f}}, "SETTINGS", [g] { g->SettingButton(); });
 
     // A hint that slides towards the play button until it is pressed.
     Image& arrow = ui.image("firstArrow", H, {{0.5f, 0.f}, {80.f, 80.f}, {-330.f, 150.f}}, "arrow_right", kYellow);

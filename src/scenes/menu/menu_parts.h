@@ -75,6 +75,9 @@ void buildStores(Menu& m);
 void buildExit(Menu& m);
 // loading.cpp: the ad-loading overlays and the loading panel with its bar, drawn over all.
 void buildLoading(Menu& m);
+// ads.cpp: the interstitial points, the cross-promotion and the analytics events, laid over the
+// screens made before it.
+void buildAdsAndServices(Menu& m);
 
 // The menu's colours: plain buttons wear blue, the buttons that lead on wear orange, cards are
 // dark so that white and yellow read on them.

@@ -86,6 +86,7 @@ void buildMenuScene(Scene& scene, GameData& data) {
     buildStores(m);
     buildExit(m);
     buildLoading(m);
+    buildAdsAndServices(m);
     paintButtons(canvas.transform());
 }
 
