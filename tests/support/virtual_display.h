@@ -3,16 +3,15 @@
 // number, given to the children through DISPLAY, ended with the test.
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
-
-extern char** environ;
 
 namespace rb::test {
 
@@ -21,18 +20,37 @@ public:
     explicit VirtualDisplay(const std::string& screen = "1280x720x24") {
         int fds[2];
         if (pipe(fds) != 0) return;
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addclose(&fa, fds[0]);
         const std::string fd = std::to_string(fds[1]);
         std::vector<std::string> args{"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        const bool spawned = posix_spawnp(&pid_, "Xvfb", &fa, nullptr, argv.data(), environ) == 0;
-        posix_spawn_file_actions_destroy(&fa);
+        // Found before the fork: the child only calls what is safe between fork and exec.
+        std::string path;
+        if (const char* dirs = std::getenv("PATH")) {
+            std::string all = dirs;
+            for (std::size_t at = 0; at <= all.size() && path.empty();) {
+                const std::size_t end = std::min(all.find(':', at), all.size());
+                const std::string candidate = all.substr(at, end - at) + "/Xvfb";
+                if (access(candidate.c_str(), X_OK) == 0) path = candidate;
+                at = end + 1;
+            }
+        }
+        if (path.empty()) {
+            close(fds[0]);
+            close(fds[1]);
+            return;
+        }
+        pid_ = fork();
+        if (pid_ == 0) {
+            // The server ends with the test, however the test ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            close(fds[0]);
+            execv(path.c_str(), argv.data());
+            _exit(127);
+        }
         close(fds[1]);
-        if (!spawned) {
+        if (pid_ < 0) {
             close(fds[0]);
             pid_ = 0;
             return;

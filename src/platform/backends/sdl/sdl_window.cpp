@@ -118,6 +118,9 @@ void setIcon(SDL_Window* w, const PixelImage& icon) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(const Config& config, std::string& error) {
+    // GL ES through EGL on X11 too, as on a phone (and beside the offscreen EGL contexts the
+    // pixel tests and benchmarks make); the environment may still say otherwise.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_X11_FORCE_EGL, "1", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return nullptr;
