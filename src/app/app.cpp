@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -35,6 +36,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/platform.h"
 #include "platform/render/render_backend.h"
+#include "platform/render/sprite_atlas.h"
 #include "platform/render/window.h"
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
@@ -196,6 +198,9 @@ int run(int argc, char** argv) {
     }
 
     std::unique_ptr<Window> window;
+    // The sprites are painted on a worker while the window and its renderer come up.
+    std::future<std::shared_ptr<const SpriteAtlas>> sprites;
+    if (!opt.headless) sprites = std::async(std::launch::async, [] { return art::spriteAtlas(); });
     if (!opt.headless) {
         std::string why;
         Window::Config wc;
@@ -216,7 +221,7 @@ int run(int argc, char** argv) {
     if (window) {
         try {
             renderer = std::make_unique<GlRenderBackend>(GlRenderOptions{window->glProcLoader(), {}});
-            renderer->setSpriteAtlas(art::spriteAtlas());
+            renderer->setSpriteAtlas(sprites.get());
             std::vector<std::shared_ptr<const Mesh>> meshes;
             for (std::string_view name : art::meshNames()) meshes.push_back(art::mesh(name));
             renderer->preload(meshes);
