@@ -14,6 +14,7 @@
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/shine.h"
 #include "platform/ui/text.h"
 
 namespace rb::test {
@@ -261,6 +262,30 @@ TEST_F(UiDraw, TheTextureMipLimitDropsTheSpritesFinestDetail) {
     EXPECT_GT(contrast(), 200);
     RenderSettings::setGlobalTextureMipmapLimit(1);
     EXPECT_LT(contrast(), 40) << "the stripes survive at half the texture's size";
+}
+}  // namespace
+}  // namespace rb::test
+namespace rb::test {
+namespace {
+TEST_F(UiDraw, TheShineSweepsALightBandAcrossItsElementOnly) {
+    Image& img = image({800.f, 200.f}, {0.2f, 0.3f, 0.8f, 1.f});
+    auto& shine = img.gameObject().addComponent<Shine>();
+    shine.speed = 0.5f;
+    shine.setEnabled(false);
+    const PixelImage before = draw();
+    shine.setEnabled(true);
+    step(30);  // half a second: the band is in the middle
+    const PixelImage during = draw();
+    int brighter = 0, outside = 0;
+    for (int y = 0; y < during.height; ++y)
+        for (int x = 0; x < during.width; ++x) {
+            const bool in = x >= 280 && x < 680 && y >= 220 && y < 320;
+            const int d = pixelAt(during, x, y).sum() - pixelAt(before, x, y).sum();
+            if (d > 60) (in ? brighter : outside) += 1;
+        }
+    EXPECT_GT(brighter, 400);
+    EXPECT_LT(brighter, 400 * 100 / 2) << "the band lights part of the element, not all of it";
+    EXPECT_EQ(outside, 0);
 }
 }  // namespace
 }  // namespace rb::test
