@@ -13,28 +13,12 @@
 #include "platform/ui/button.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
+#include "support/stub_ad_network.h"
 
 namespace rb::scenes {
 namespace {
 
 using namespace rb::game;
-
-// Always has an interstitial; counts what is shown.
-class CountingNetwork final : public AdNetwork {
-public:
-    void setInitListener(AdInitListener) override {}
-    void initialize(const std::string&, bool) override {}
-    bool isInitialized() const override { return false; }
-    void configureBanner(const BannerConfig&) override {}
-    void loadBanner(BannerListener) override {}
-    bool isInterstitialReady() const override { return true; }
-    void loadInterstitial(AdLoadListener) override {}
-    void showInterstitial(AdShowListener) override { ++shown; }
-    bool isRewardedReady() const override { return false; }
-    void loadRewarded(AdLoadListener) override {}
-    void showRewarded(AdShowListener) override {}
-    int shown = 0;
-};
 
 class AdsSceneTest : public test::GameFixture {
 protected:
@@ -62,7 +46,7 @@ protected:
         return dynamic_cast<MemoryAnalytics&>(AnalyticsService::current()).events;
     }
 
-    CountingNetwork net;
+    rb::test::StubAdNetwork net;
     GameData data_;
 };
 
@@ -74,17 +58,17 @@ TEST_F(AdsSceneTest, TheBootSceneFetchesTheSwitchAndTheRunPlacesItsInterstitials
     GameManager& gm = startRun();
     GameObject& pause = *gm.PausePanel;
     pause.setActive(true);  // the first opening counts one
-    EXPECT_EQ(net.shown, 0);
+    EXPECT_EQ(net.interstitials, 0);
     pause.setActive(false);
     pause.setActive(true);  // the second shows
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     EXPECT_TRUE(log_->contains("Showing interstitial ad..."));  // the switch heard about it
 
     // Presses of the counted buttons add up to one interstitial in four; others do not count.
     button(pause, "ControlSet").onClick.invoke();
     EXPECT_EQ(VorpexAdController::Instance->AdsCounter, 0);
     for (int i = 0; i < 4; ++i) button(pause, "ResumeBtn").onClick.invoke();
-    EXPECT_EQ(net.shown, 2);
+    EXPECT_EQ(net.interstitials, 2);
     EXPECT_EQ(VorpexAdController::Instance->AdsCounter, 0);
 }
 
@@ -95,7 +79,7 @@ TEST_F(AdsSceneTest, HomeFromAResultRaisesTheLoadingCoverAndTheRunsEventsGoOut) 
     button(*gm.lvlCompletePanel, "GotoHomeCallBack").onClick.invoke();
     Handle<GameObject> cover = engine().find("Loading_Ad_Panel");
     ASSERT_TRUE(cover);
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     seconds(0.65);
     EXPECT_FALSE(cover && cover->activeSelf());  // hidden by itself, or gone with the run
     while (engine().activeScene().name() != kMenuScene && Time::frameCount() < 2000) frames(1);

@@ -14,41 +14,25 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "scenes/menu_fixture.h"
+#include "support/stub_ad_network.h"
 
 namespace rb::scenes::test {
 namespace {
 
 using namespace rb::game;
 
-// Always has an ad; counts the interstitials and pays every video at once.
-class GenerousNetwork final : public AdNetwork {
-public:
-    void setInitListener(AdInitListener) override {}
-    void initialize(const std::string&, bool) override {}
-    bool isInitialized() const override { return false; }
-    void configureBanner(const BannerConfig&) override {}
-    void loadBanner(BannerListener) override {}
-    bool isInterstitialReady() const override { return true; }
-    void loadInterstitial(AdLoadListener) override {}
-    void showInterstitial(AdShowListener) override { ++interstitials; }
-    bool isRewardedReady() const override { return true; }
-    void loadRewarded(AdLoadListener) override {}
-    void showRewarded(AdShowListener l) override {
-        if (l.onEarnedReward) l.onEarnedReward();
-        if (l.onClosed) l.onClosed();
-    }
-    int interstitials = 0;
-};
-
 class MenuAdsTest : public MenuFixture {
 protected:
-    MenuAdsTest() { VorpexAdController::setNetwork(&net); }
+    MenuAdsTest() {
+        net.rewardedReady = true;  // every video pays at once
+        VorpexAdController::setNetwork(&net);
+    }
     ~MenuAdsTest() override { VorpexAdController::setNetwork(nullptr); }
     std::vector<std::string> events() const {
         return dynamic_cast<const MemoryAnalytics&>(AnalyticsService::current()).events;
     }
     const PromotedGame& game(std::size_t i) const { return data_.settings.links.otherGames.at(i); }
-    GenerousNetwork net;
+    rb::test::StubAdNetwork net;
 };
 
 TEST_F(MenuAdsTest, EveryFourthPressOfTheButtonsThatLeadTowardsARunShowsAnInterstitialAndBackButtonsNeverCount) {

@@ -10,27 +10,10 @@
 #include "game/game_fixture.h"
 #include "platform/adnet/test_ad_network.h"
 #include "platform/ui/button.h"
+#include "support/stub_ad_network.h"
 
 namespace rb::game {
 namespace {
-
-// Always has an interstitial; counts what is shown.
-class CountingNetwork final : public AdNetwork {
-public:
-    void setInitListener(AdInitListener) override {}
-    void initialize(const std::string&, bool) override {}
-    bool isInitialized() const override { return false; }
-    void configureBanner(const BannerConfig&) override {}
-    void loadBanner(BannerListener) override {}
-    bool isInterstitialReady() const override { return ready; }
-    void loadInterstitial(AdLoadListener) override {}
-    void showInterstitial(AdShowListener) override { ++shown; }
-    bool isRewardedReady() const override { return false; }
-    void loadRewarded(AdLoadListener) override {}
-    void showRewarded(AdShowListener) override {}
-    bool ready = true;
-    int shown = 0;
-};
 
 class PlacementsTest : public rb::test::GameFixture {
 protected:
@@ -52,7 +35,7 @@ protected:
         return o;
     }
 
-    CountingNetwork net;
+    rb::test::StubAdNetwork net;
 };
 
 TEST_F(PlacementsTest, EveryFourthClickOverAllCountedButtonsShowsOneInterstitial) {
@@ -61,10 +44,10 @@ TEST_F(PlacementsTest, EveryFourthClickOverAllCountedButtonsShowsOneInterstitial
     Button& b = countedButton("GarageBtn");
     Button* clicks[] = {&a, &b, &a, &b};
     for (int i = 0; i < 3; ++i) clicks[i]->onClick.invoke();
-    EXPECT_EQ(net.shown, 0);
+    EXPECT_EQ(net.interstitials, 0);
     EXPECT_EQ(ads.AdsCounter, 3);
     clicks[3]->onClick.invoke();
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     EXPECT_EQ(ads.AdsCounter, 0);
 
     // An earned reward lowers a count of two to one: the ad comes on the third click after it.
@@ -73,21 +56,21 @@ TEST_F(PlacementsTest, EveryFourthClickOverAllCountedButtonsShowsOneInterstitial
     ads.OnRewardedVideoComplete();
     EXPECT_EQ(ads.AdsCounter, 1);
     for (int i = 0; i < 2; ++i) b.onClick.invoke();
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     b.onClick.invoke();
-    EXPECT_EQ(net.shown, 2);
+    EXPECT_EQ(net.interstitials, 2);
 
     // No ad ready at the fourth click: the turn is lost all the same.
-    net.ready = false;
+    net.interstitialReady = false;
     for (int i = 0; i < 4; ++i) a.onClick.invoke();
     EXPECT_EQ(ads.AdsCounter, 0);
-    EXPECT_EQ(net.shown, 2);
+    EXPECT_EQ(net.interstitials, 2);
 }
 
 TEST_F(PlacementsTest, ClicksWithoutAControllerOrWithoutAButtonChangeNothing) {
     Button& a = countedButton("PlayBtn");
     for (int i = 0; i < 5; ++i) a.onClick.invoke();
-    EXPECT_EQ(net.shown, 0);
+    EXPECT_EQ(net.interstitials, 0);
     EXPECT_EQ(log_->lines().size(), 0u);
 
     VorpexAdController& ads = controller();
@@ -102,14 +85,14 @@ TEST_F(PlacementsTest, PauseCountSurvivesALaunchAndShowsOnEverySecondOpening) {
     GameObject& pause = panel("PausePanel");
     pause.addComponent<pauseads>();
     pause.setActive(true);
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     EXPECT_EQ(prefs().getInt("Puasee"), 0);
 
     const int expected[] = {1, 2, 2, 3};  // interstitials after each further opening
     for (int shown : expected) {
         pause.setActive(false);
         pause.setActive(true);
-        EXPECT_EQ(net.shown, shown);
+        EXPECT_EQ(net.interstitials, shown);
     }
     EXPECT_EQ(prefs().getInt("Puasee"), 0);
 }
@@ -126,7 +109,7 @@ TEST_F(PlacementsTest, PauseCountWithoutAControllerKeepsTryingOnTheNextOpening) 
     controller();
     pause.setActive(false);
     pause.setActive(true);
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     EXPECT_EQ(prefs().getInt("Puasee"), 0);
 }
 
@@ -136,7 +119,7 @@ TEST_F(PlacementsTest, AnOpeningPlacementWithALoadingCoverHidesItself0_6sLater) 
     cover.addComponent<GpAds>();
     cover.addComponent<Loading_ad>();
     cover.setActive(true);
-    EXPECT_EQ(net.shown, 1);
+    EXPECT_EQ(net.interstitials, 1);
     seconds(0.55);
     EXPECT_TRUE(cover.activeSelf());
     seconds(0.1);
@@ -145,7 +128,7 @@ TEST_F(PlacementsTest, AnOpeningPlacementWithALoadingCoverHidesItself0_6sLater) 
     // With the game clock stopped the cover stays up.
     Time::setTimeScale(0.f);
     cover.setActive(true);
-    EXPECT_EQ(net.shown, 2);
+    EXPECT_EQ(net.interstitials, 2);
     seconds(5);
     EXPECT_TRUE(cover.activeSelf());
     Time::setTimeScale(1.f);
