@@ -519,37 +519,19 @@ void MainMenuScript::showBrowsedCar(bool moveToSpawner) {
     show(specifications.at(k), true);
 }
 
-void MainMenuScript::NextBtn() {
-    try {
-        const int last = static_cast<int>(PlayerCars.size()) - 1;
-        if (counter < last) {
-            ++counter;
-            showBrowsedCar(true);
-            NextButton->interactable = true;
-            PreviousButton->interactable = true;
-        }
-        if (counter <= 0) {
-            PreviousButton->interactable = false;
-            NextButton->interactable = true;
-        }
-        if (counter >= last) {
-            NextButton->interactable = false;
-            PreviousButton->interactable = true;
-        }
-    } catch (const std::exception& e) {
-        Log::error(std::string(e.what()) + "Failed in garage");
-    }
-}
+void MainMenuScript::NextBtn() { browseCar(+1); }
+void MainMenuScript::PreviousBtn() { browseCar(-1); }
 
-void MainMenuScript::PreviousBtn() {
+void MainMenuScript::browseCar(int step) {
     try {
         const int last = static_cast<int>(PlayerCars.size()) - 1;
-        if (counter > 0) {
-            --counter;
+        if (step > 0 ? counter < last : counter > 0) {
+            counter += step;
             showBrowsedCar(true);
             NextButton->interactable = true;
             PreviousButton->interactable = true;
         }
+        // The arrows stop at both ends.
         if (counter <= 0) {
             PreviousButton->interactable = false;
             NextButton->interactable = true;

@@ -191,6 +191,7 @@ private:
     void startLoading(float seconds);
     void storeIconPulse(bool on);
     void showBrowsedCar(bool moveToSpawner);
+    void browseCar(int step);  // +1 next, -1 previous
 
     TweenHandle storeIconTween_;
 };

@@ -536,15 +536,7 @@ void GlRenderBackend::Impl::drawShadows() {
         const gl::ColorVertex a = corner(-1, -1), b = corner(1, -1), c = corner(1, 1), d = corner(-1, 1);
         for (const gl::ColorVertex& v : {a, b, c, a, c, d}) colorVerts.push_back(v);
     }
-    setFrameUniforms(programs.get(ShaderKind::Shadow, sv.fog ? gl::kFog : 0u));
-    glBindVertexArray(colorVao);
-    colorBuffer.upload(GL_ARRAY_BUFFER, colorVerts.data(), colorVerts.size() * sizeof(gl::ColorVertex));
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(-1.f, -2.f);
-    draw(GL_TRIANGLES, static_cast<GLsizei>(colorVerts.size()), 1, false);
-    glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    drawOnRoad(ShaderKind::Shadow);
 }
 
 void GlRenderBackend::Impl::drawTrails() {
@@ -575,7 +567,12 @@ void GlRenderBackend::Impl::drawTrails() {
         }
     }
     if (colorVerts.empty()) return;
-    setFrameUniforms(programs.get(ShaderKind::Trail, sv.fog ? gl::kFog : 0u));
+    drawOnRoad(ShaderKind::Trail);
+}
+
+// The quads gathered in colorVerts, lying on the road: both faces, pulled just in front of it.
+void GlRenderBackend::Impl::drawOnRoad(gl::ShaderKind kind) {
+    setFrameUniforms(programs.get(kind, sv.fog ? gl::kFog : 0u));
     glBindVertexArray(colorVao);
     colorBuffer.upload(GL_ARRAY_BUFFER, colorVerts.data(), colorVerts.size() * sizeof(gl::ColorVertex));
     glDisable(GL_CULL_FACE);

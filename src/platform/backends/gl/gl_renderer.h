@@ -113,6 +113,7 @@ struct GlRenderBackend::Impl {
     void drawSky();
     void drawShadows();
     void drawTrails();
+    void drawOnRoad(gl::ShaderKind kind);
     void drawParticles();
     void draw(GLenum mode, GLsizei count, GLsizei instances, bool indexed);
 
