@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/statics.h"
+#include "support/fresh_statics.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
@@ -39,12 +39,7 @@ protected:
     ScopedLogCapture log_;
 
 private:
-    // Made before the platform and ended after it: the game's statics start fresh and are reset
-    // again once nothing can set them any more.
-    struct FreshStatics {
-        FreshStatics() { game::resetGameStatics(); }
-        ~FreshStatics() { game::resetGameStatics(); }
-    } freshStatics_;
+    FreshStatics freshStatics_;
 
 protected:
     Platform platform_;

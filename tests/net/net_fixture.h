@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/statics.h"
+#include "support/fresh_statics.h"
 #include "platform/backends/curl/curl_http_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -56,10 +56,7 @@ protected:
     ScopedLogCapture log_;
 
 private:
-    struct FreshStatics {
-        FreshStatics() { game::resetGameStatics(); }
-        ~FreshStatics() { game::resetGameStatics(); }
-    } freshStatics_;
+    FreshStatics freshStatics_;
 
 protected:
     CurlHttpBackend http_;  // outlives the platform, which only borrows it
