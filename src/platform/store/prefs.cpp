@@ -501,6 +501,7 @@ bool Prefs::commit(int busyTimeoutMs) {
     }
     for (auto* item : pending_) item->second.pending = false;
     pending_.clear();
+    ++commits_;
     if (failing_) Log::info("Profile " + path_ + ": saved again");
     failing_ = false;
     return true;

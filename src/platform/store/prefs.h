@@ -3,6 +3,7 @@
 // cache; writes land in the cache at once and reach the SQLite file in one transaction at the end
 // of the frame, so a crash loses at most the frame in progress.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -47,6 +48,8 @@ public:
     void save();         // commit pending writes now
     void commitFrame();  // end of every frame: all pending writes in one transaction
     std::size_t pendingWrites() const { return pending_.size(); }
+    // Transactions written since the store opened; a frame without writes writes none.
+    std::uint64_t commits() const { return commits_; }
     const std::string& path() const { return path_; }
 
     // The store the game uses (set by the app / test fixtures; not owned).
@@ -88,6 +91,7 @@ private:
     Cache cache_;
     // Keys written since the last successful commit, each once; map nodes never move or die.
     std::vector<Cache::value_type*> pending_;
+    std::uint64_t commits_ = 0;
     bool failing_ = false;  // the last commit failed; log again only once it recovers
 };
 

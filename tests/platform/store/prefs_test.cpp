@@ -242,11 +242,13 @@ TEST_F(PrefsTest, EachFrameCommitsItsWritesInOneTransaction) {
     int before = walCommits(path_);
     p->commitFrame();
     EXPECT_EQ(walCommits(path_), before + 1);
+    EXPECT_EQ(p->commits(), 1u);
     EXPECT_EQ(p->pendingWrites(), 0u);
     EXPECT_EQ(raw.rows(query), (std::vector<std::string>{"CoinCount|6000", "Mode|Endless", "Music|0.65"}));
 
     p->commitFrame();  // a frame without writes touches nothing
     EXPECT_EQ(walCommits(path_), before + 1);
+    EXPECT_EQ(p->commits(), 1u);
 
     p->setInt("CoinCount", 1);
     p->save();
@@ -264,6 +266,7 @@ TEST_F(PrefsTest, FailedCommitKeepsWritesPendingUntilItSucceeds) {
     p->setInt("GemsCount", 3);
     p->commitFrame();
     EXPECT_EQ(p->pendingWrites(), 2u);
+    EXPECT_EQ(p->commits(), 0u);  // failed transactions are not counted
     EXPECT_EQ(p->getInt("CoinCount"), 7);
     // One line for the outage, not one per frame.
     ASSERT_EQ(cap->lines().size(), 1u);
