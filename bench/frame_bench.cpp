@@ -16,6 +16,12 @@
 
 #include <cstdlib>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
+
 #include "endless_run.h"
 #include "platform/store/prefs.h"
 #include "probes.h"
@@ -26,7 +32,11 @@ using namespace rb;
 using namespace rb::bench;
 
 constexpr int kWarmFrames = 30 * 60;     // half a minute: every pool placed, buffers at size
-constexpr int kMeasuredFrames = 600 * 60;  // ten minutes of game time
+// Ten minutes of game time; RB_BENCH_FRAMES=N measures N frames instead (under callgrind, say).
+const int kMeasuredFrames = [] {
+    const char* n = std::getenv("RB_BENCH_FRAMES");
+    return n && std::atoi(n) > 0 ? std::atoi(n) : 600 * 60;
+}();
 
 // Store transactions so far, where the store counts them.
 template <class P>
@@ -51,6 +61,8 @@ void BM_RunFrame(benchmark::State& state, const char* plan) {
     const double commits0 = commitsOf(run.prefs());
     std::uint64_t frameNs = 0, allocations = 0, drivingFrames = 0;
     if (trace) traceAllocations(true, std::atoi(trace));
+    // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.
+    CALLGRIND_TOGGLE_COLLECT;
     for (auto _ : state) {
         const std::uint64_t a0 = heapAllocations();
         const std::uint64_t t0 = nowNanoseconds();
@@ -61,6 +73,7 @@ void BM_RunFrame(benchmark::State& state, const char* plan) {
         state.SetIterationTime(static_cast<double>(t1 - t0) * 1e-9);
         drivingFrames += run.driving() ? 1 : 0;
     }
+    CALLGRIND_TOGGLE_COLLECT;
     traceAllocations(false);
     const BulletSteps bullet1 = bulletSteps();
 
