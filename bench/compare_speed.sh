@@ -26,7 +26,7 @@ done
 base="$(git -C "$repo" rev-parse --verify "$base^{commit}")"
 
 # The base engine with this tree's benchmarks dropped in, rebuilt whenever they change.
-base_dir="${TMPDIR:-/tmp}/roadblaze-bench-base-${base:0:12}"
+base_dir="${TMPDIR:-/tmp}/roadblaze-base-${base:0:12}"
 if [[ ! -d "$base_dir/src" ]]; then
   mkdir -p "$base_dir"
   git -C "$repo" archive "$base" | tar -x -C "$base_dir"

@@ -2,7 +2,9 @@
 # Speed work must not change what the game does. This builds the game at BASE (default: where this
 # branch leaves main) next to this tree's release build, runs every autoplay plan with both bots
 # and fixed seeds on each, and compares the JSON summaries, the log files and the saved profiles
-# byte for byte. Each side reads its own data folder.
+# byte for byte. Each side reads its own data folder. Then it compares bench/state_digest, a hash
+# of every rigidbody's pose and velocities in every frame of the same runs: a tiny numeric change
+# that the summaries would round away still shows there.
 #
 #   bench/same_runs.sh [--base COMMIT] [--seeds "1 2 3"] [--seconds "120 300"] [--jobs 4]
 #
@@ -25,17 +27,18 @@ done
 [[ -n "$base" ]] || base="$(git -C "$repo" merge-base HEAD main)"
 base="$(git -C "$repo" rev-parse --verify "$base^{commit}")"
 
-# The base tree is built once per commit and kept; ccache makes the build cheap.
+# The base tree is unpacked once per commit, with this tree's bench/ dropped in (the digest tool
+# measures from outside the engine, so it builds against either revision); ccache keeps it cheap.
 base_dir="${TMPDIR:-/tmp}/roadblaze-base-${base:0:12}"
-if [[ ! -x "$base_dir/build/release/roadblaze" ]]; then
-  rm -rf "$base_dir"
+if [[ ! -d "$base_dir/src" ]]; then
   mkdir -p "$base_dir"
   git -C "$repo" archive "$base" | tar -x -C "$base_dir"
-  cmake -S "$base_dir" -B "$base_dir/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DRB_TESTS=OFF -DRB_BENCH=OFF >/dev/null
-  cmake --build "$base_dir/build/release" --target roadblaze -j "$jobs" >/dev/null
 fi
-cmake --build "$repo/build/release" --target roadblaze -j "$jobs" >/dev/null
+rm -rf "$base_dir/bench"
+cp -r "$repo/bench" "$base_dir/bench"
+cmake -S "$base_dir" -B "$base_dir/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRB_TESTS=OFF >/dev/null
+cmake --build "$base_dir/build/release" --target roadblaze state_digest -j "$jobs" >/dev/null
+cmake --build "$repo/build/release" --target roadblaze state_digest -j "$jobs" >/dev/null
 
 before="$base_dir/build/release/roadblaze"
 after="$repo/build/release/roadblaze"
@@ -89,7 +92,21 @@ for dir in "$work"/*/; do
     fi
   done
 done
-echo "base ${base:0:12} vs this tree: $total runs on each side, $differ files differ"
+# The digest runs in-process with the source data folder of each side.
+digest() {
+  local side="$1" binary="$2"
+  printf '%s\n' "${plans[@]}" | xargs -P "$jobs" -I{} \
+    sh -c "'$binary' --seconds 120 --seeds '$seeds' '{}' >'$work/digest-$side-{}.txt'"
+  for plan in "${plans[@]}"; do cat "$work/digest-$side-$plan.txt"; done >"$work/digest-$side.txt"
+}
+digest before "$base_dir/build/release/bench/state_digest"
+digest after "$repo/build/release/bench/state_digest"
+digests=$(wc -l <"$work/digest-after.txt")
+if ! cmp -s "$work/digest-before.txt" "$work/digest-after.txt"; then
+  diff "$work/digest-before.txt" "$work/digest-after.txt" | grep '^>' | sed 's/^> /DIGEST DIFFERS: /'
+  differ=$((differ + 1))
+fi
+echo "base ${base:0:12} vs this tree: $total runs on each side, $digests state digests; $differ differ"
 if [[ $differ -eq 0 ]]; then
   rm -rf "$work"
 else
