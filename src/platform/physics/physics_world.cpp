@@ -114,6 +114,10 @@ struct PhysicsWorld::Bullet {
     explicit Bullet(PhysicsWorld& w)
         : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(w) {
         world.setForceUpdateAllAabbs(false);  // static objects are updated when they move
+        // Bullet solves the contacts of one island in the order of its manifold list, which
+        // follows the history of when pairs were found and dropped. Sorted by the bodies that
+        // touch instead, a step's result no longer depends on that history.
+        world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     btDefaultCollisionConfiguration config;
