@@ -118,6 +118,11 @@ struct PhysicsWorld::Bullet {
         // follows the history of when pairs were found and dropped. Sorted by the bodies that
         // touch instead, a step's result no longer depends on that history.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        // Cars cover up to a metre a step against the tree's 5 cm leaf margin, so without this every
+        // moving proxy is re-inserted and re-tested every step. Leaves stretched ahead along the
+        // motion by two half-sizes hold for several steps; pairs may be found earlier, never
+        // later, and with the order above that changes no result.
+        broadphase.setVelocityPrediction(2.f);
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     btDefaultCollisionConfiguration config;
