@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtx/matrix_decompose.hpp>
 
 #include "platform/core/game_object.h"
 
@@ -81,8 +79,14 @@ void Transform::setLocalEulerAngles(const glm::vec3& d) { setLocalRotation(euler
 
 const glm::mat4& Transform::localToWorld() const {
     if (dirty_) {
-        glm::mat4 local = glm::translate(glm::mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                          glm::scale(glm::mat4(1.f), localScale_);
+        // Translation × rotation × scale, written out: the rotation's columns scaled. Adding +0
+        // gives every zero the positive sign that the zero terms of the full products gave it.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        glm::mat4 local;
+        local[0] = glm::vec4(r[0] * localScale_.x, 0.f) + glm::vec4(0.f);
+        local[1] = glm::vec4(r[1] * localScale_.y, 0.f) + glm::vec4(0.f);
+        local[2] = glm::vec4(r[2] * localScale_.z, 0.f) + glm::vec4(0.f);
+        local[3] = glm::vec4(localPosition_, 1.f) + glm::vec4(0.f);
         world_ = parent_ ? parent_->localToWorld() * local : local;
         dirty_ = false;
     }
