@@ -48,10 +48,26 @@ unsigned gVersionClock = 0;
 
 void Transform::markDirty() {
     version_ = ++gVersionClock;
-    // A dirty transform's subtree is dirty already: the walk can stop here.
-    if (dirty_) return;
-    dirty_ = true;
+    // A transform whose caches are both stale has a stale subtree already: the walk stops here.
+    if (dirty_ && poseDirty_) return;
+    dirty_ = poseDirty_ = true;
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::updatePose() const {
+    if (!poseDirty_) return;
+    // A clean child under a stale parent would be missed by the walk in markDirty.
+    if (parent_) parent_->updatePose();
+    // Multiplied from this transform up, the order the chain has always been taken in.
+    glm::quat q = localRotation_;
+    glm::vec3 s = localScale_;
+    for (const Transform* p = parent_; p; p = p->parent_) {
+        q = p->localRotation_ * q;
+        s *= p->localScale_;
+    }
+    worldRotation_ = glm::normalize(q);
+    lossyScale_ = s;
+    poseDirty_ = false;
 }
 
 unsigned Transform::version() const {
@@ -96,17 +112,15 @@ const glm::mat4& Transform::localToWorld() const {
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
-    glm::quat q = localRotation_;
-    for (Transform* p = parent_; p; p = p->parent_) q = p->localRotation_ * q;
-    return glm::normalize(q);
+    updatePose();
+    return worldRotation_;
 }
 
 glm::vec3 Transform::eulerAngles() const { return toEuler(rotation()); }
 
 glm::vec3 Transform::lossyScale() const {
-    glm::vec3 s = localScale_;
-    for (Transform* p = parent_; p; p = p->parent_) s *= p->localScale_;
-    return s;
+    updatePose();
+    return lossyScale_;
 }
 
 void Transform::setPosition(const glm::vec3& p) {
@@ -183,11 +197,11 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
         localScale_ = ws / ps;
-        dirty_ = false;  // force markDirty to walk the subtree
+        dirty_ = poseDirty_ = false;  // force markDirty to walk the subtree
         setPosition(wp);
         setRotation(wr);
     }
-    dirty_ = false;
+    dirty_ = poseDirty_ = false;
     markDirty();
     owner_->onParentChanged();
 }

@@ -70,6 +70,7 @@ public:
 private:
     friend class GameObject;
     void markDirty();
+    void updatePose() const;
     void detachChild(Transform* c);
 
     GameObject* owner_;
@@ -80,6 +81,10 @@ private:
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
     mutable bool dirty_ = true;
+    // World rotation and lossy scale, cached apart from the matrix.
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 lossyScale_{1.f};
+    mutable bool poseDirty_ = true;
     mutable unsigned version_ = 0;
 };
 
