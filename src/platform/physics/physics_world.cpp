@@ -692,17 +692,12 @@ void PhysicsWorld::writeBack() {
         }
         rb->moveToPosition_ = rb->moveToRotation_ = false;
         if (!wrote) continue;
-        // Our own write is no game move: note the versions it produced (on a clean chain).
-        t.localToWorld();
+        // Our own write is no game move: note the versions it produced. A version takes in every
+        // stamp up the chain, so this holds however stale the matrices are; they are worked out
+        // when someone reads them.
         rb->syncedVersion_ = t.version();
-        for (Collider* c : rb->solids_) {
-            c->transform().localToWorld();
-            c->syncedVersion_ = c->transform().version();
-        }
-        for (Collider* c : rb->triggers_) {
-            c->transform().localToWorld();
-            c->syncedVersion_ = c->transform().version();
-        }
+        for (Collider* c : rb->solids_) c->syncedVersion_ = c->transform().version();
+        for (Collider* c : rb->triggers_) c->syncedVersion_ = c->transform().version();
     }
 }
 
