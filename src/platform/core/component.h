@@ -112,6 +112,7 @@ private:
     };
     std::vector<NamedRoutine> namedRoutines_;
     std::size_t engineIndex_ = 0;
+    std::uint32_t stepSlots_[3] = {};  // index in each of the engine's frame-step lists
 };
 
 }  // namespace rb

@@ -236,6 +236,7 @@ void Engine::destroyObjectNow(GameObject& obj) {
             Component& c = *o->components_[i];
             if (c.enableDelivered_) {
                 c.enableDelivered_ = false;
+                refreshDue(c);
                 callSafely(c, [&] { c.onDisable(); });
             }
         }
@@ -244,6 +245,7 @@ void Engine::destroyObjectNow(GameObject& obj) {
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
             c.destroyed_ = true;
+            refreshDue(c);
             if (c.awoken_) callSafely(c, [&] { c.onDestroy(); });
         }
     for (GameObject* o : subtree) {
@@ -267,9 +269,11 @@ void Engine::destroyComponentNow(Component& c) {
     if (!c.destroyed_) {
         if (c.enableDelivered_) {
             c.enableDelivered_ = false;
+            refreshDue(c);
             callSafely(c, [&] { c.onDisable(); });
         }
         c.destroyed_ = true;
+        refreshDue(c);
         if (c.awoken_) callSafely(c, [&] { c.onDestroy(); });
     }
     releaseComponent(c);
@@ -285,10 +289,12 @@ void Engine::releaseComponent(Component& c) {
     cancelInvokes(c, {}, true);
     stopRoutinesOf(c);
     tweens_.killTarget(c.id());
-    for (auto& list : stepLists_) {
-        auto it = std::find(list.begin(), list.end(), &c);
-        if (it != list.end()) {
-            *it = nullptr;
+    for (int k = 0; k < kStepListCount; ++k) {
+        StepListData& list = stepLists_[k];
+        const std::size_t slot = c.stepSlots_[k];
+        if (slot < list.items.size() && list.items[slot] == &c) {
+            list.items[slot] = nullptr;
+            list.due[slot] = 0;
             stepListsDirty_ = true;
         }
     }
@@ -376,8 +382,21 @@ void Engine::flushBatch() {
 void Engine::componentAttached(Component& c) {
     c.engineIndex_ = components_.size();
     components_.push_back(&c);
-    for (auto& list : stepLists_) list.push_back(&c);
+    for (int k = 0; k < kStepListCount; ++k) {
+        c.stepSlots_[k] = static_cast<std::uint32_t>(stepLists_[k].items.size());
+        stepLists_[k].items.push_back(&c);
+        stepLists_[k].due.push_back(0);
+    }
     if (c.gameObject_->activeInHierarchy_) requestActivation(c);
+}
+
+void Engine::refreshDue(Component& c) {
+    const std::uint8_t due = frameStepsDue(&c) ? 1 : 0;
+    for (int k = 0; k < kStepListCount; ++k) {
+        StepListData& list = stepLists_[k];
+        const std::size_t slot = c.stepSlots_[k];
+        if (slot < list.items.size() && list.items[slot] == &c) list.due[slot] = due;
+    }
 }
 
 void Engine::requestActivation(Component& c) {
@@ -396,6 +415,7 @@ void Engine::deliverActivation(Component& c) {
     // awake may have switched the object off or disabled the component.
     if (!c.destroyed_ && c.enabled_ && c.gameObject_->activeInHierarchy_ && !c.enableDelivered_) {
         c.enableDelivered_ = true;
+        refreshDue(c);
         callSafely(c, [&] { c.onEnable(); });
     }
     if (c.enableDelivered_ && !c.started_ && !c.startQueued_) {
@@ -407,6 +427,7 @@ void Engine::deliverActivation(Component& c) {
 void Engine::deliverDeactivation(Component& c) {
     if (!c.enableDelivered_) return;
     c.enableDelivered_ = false;
+    refreshDue(c);
     callSafely(c, [&] { c.onDisable(); });
 }
 
@@ -490,6 +511,7 @@ void Engine::runStarts() {
             c->startQueued_ = false;
             if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
             c->started_ = true;
+            refreshDue(*c);
             callSafely(*c, [&] { c->start(); });
         }
     }
@@ -520,17 +542,20 @@ bool Engine::frameStepsDue(const Component* c) { return c && c->started_ && c->e
 
 template <class Call>
 void Engine::runStepList(StepList which, std::uint8_t idleBit, Call&& call) {
-    std::vector<Component*>& list = stepLists_[which];
-    const std::size_t n = list.size();  // components made during the loop wait for the next frame
+    StepListData& list = stepLists_[which];
+    // Components made during the loop wait for the next frame; the lists may grow meanwhile, so
+    // they are read by index every time.
+    const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = list[i];
-        if (!c) continue;
+        if (!list.due[i]) continue;
+        Component* c = list.items[i];
         if (c->idleSteps_ & idleBit) {
-            list[i] = nullptr;
+            list.items[i] = nullptr;
+            list.due[i] = 0;
             stepListsDirty_ = true;
             continue;
         }
-        if (frameStepsDue(c)) callSafely(*c, [&] { call(*c); });
+        callSafely(*c, [&] { call(*c); });
     }
 }
 
@@ -545,7 +570,19 @@ void Engine::runLateUpdates() {
 void Engine::compactComponents() {
     if (stepListsDirty_) {
         stepListsDirty_ = false;
-        for (auto& list : stepLists_) std::erase(list, nullptr);
+        for (int k = 0; k < kStepListCount; ++k) {
+            StepListData& list = stepLists_[k];
+            std::size_t out = 0;
+            for (std::size_t i = 0; i < list.items.size(); ++i) {
+                Component* c = list.items[i];
+                if (!c) continue;
+                c->stepSlots_[k] = static_cast<std::uint32_t>(out);
+                list.items[out] = c;
+                list.due[out++] = list.due[i];
+            }
+            list.items.resize(out);
+            list.due.resize(out);
+        }
     }
     if (!componentsDirty_) return;
     componentsDirty_ = false;

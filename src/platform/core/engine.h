@@ -200,7 +200,15 @@ private:
     // the first time its class turns out not to override that step, so the frame loops do not
     // walk the many components (renderers, colliders, texts) that never do anything per frame.
     enum StepList { kUpdateList, kLateUpdateList, kFixedUpdateList, kStepListCount };
-    std::vector<Component*> stepLists_[kStepListCount];
+    // Beside every entry, whether it is due its step now (started, enabled, active, not
+    // destroyed), kept up to date wherever those change: the loops read these bytes instead of
+    // visiting the many components of switched-off objects.
+    struct StepListData {
+        std::vector<Component*> items;
+        std::vector<std::uint8_t> due;
+    };
+    StepListData stepLists_[kStepListCount];
+    void refreshDue(Component& c);
     bool stepListsDirty_ = false;
     template <class Call>
     void runStepList(StepList which, std::uint8_t idleBit, Call&& call);
