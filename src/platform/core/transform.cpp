@@ -51,6 +51,7 @@ void Transform::markDirty() {
     // A transform whose caches are both stale has a stale subtree already: the walk stops here.
     if (dirty_ && poseDirty_) return;
     dirty_ = poseDirty_ = true;
+    inverseValid_ = false;
     for (Transform* c : children_) c->markDirty();
 }
 
@@ -109,6 +110,15 @@ const glm::mat4& Transform::localToWorld() const {
     return world_;
 }
 
+const glm::mat4& Transform::worldToLocal() const {
+    // Only valid on a clean matrix, so the walk in markDirty always reaches a valid one.
+    if (dirty_ || !inverseValid_) {
+        worldInverse_ = glm::inverse(localToWorld());
+        inverseValid_ = true;
+    }
+    return worldInverse_;
+}
+
 glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
 
 glm::quat Transform::rotation() const {
@@ -128,7 +138,7 @@ void Transform::setPosition(const glm::vec3& p) {
         setLocalPosition(p);
         return;
     }
-    setLocalPosition(glm::vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(p, 1.f)));
+    setLocalPosition(glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f)));
 }
 
 void Transform::setRotation(const glm::quat& q) {
@@ -165,7 +175,7 @@ glm::vec3 Transform::transformPoint(const glm::vec3& p) const {
 }
 
 glm::vec3 Transform::inverseTransformPoint(const glm::vec3& p) const {
-    return glm::vec3(glm::inverse(localToWorld()) * glm::vec4(p, 1.f));
+    return glm::vec3(worldToLocal() * glm::vec4(p, 1.f));
 }
 
 Transform& Transform::root() {

@@ -45,7 +45,7 @@ public:
     void rotate(const glm::vec3& eulerDegrees, bool worldSpace = false);
 
     const glm::mat4& localToWorld() const;
-    glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
+    const glm::mat4& worldToLocal() const;  // the inverse, cached like the matrix
     glm::vec3 transformPoint(const glm::vec3& p) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& p) const;
 
@@ -85,6 +85,8 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
     mutable bool poseDirty_ = true;
+    mutable glm::mat4 worldInverse_{1.f};
+    mutable bool inverseValid_ = false;
     mutable unsigned version_ = 0;
 };
 
