@@ -5,10 +5,7 @@
 namespace rb {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 // Never reset: generations keep growing across engines and tests, so stale handles stay stale.
 struct Registry {
@@ -32,6 +29,8 @@ Object::Object() {
     } else {
         index = static_cast<std::uint32_t>(r.slots.size());
         r.slots.push_back({});
+        detail::gObjectSlots = r.slots.data();
+        detail::gObjectSlotCount = static_cast<std::uint32_t>(r.slots.size());
     }
     r.slots[index].object = this;
     id_ = {index, r.slots[index].generation};
@@ -43,14 +42,6 @@ Object::~Object() {
     s.object = nullptr;
     ++s.generation;
     r.freeList.push_back(id_.index);
-}
-
-Object* Object::resolve(ObjectId id) {
-    if (id.index == 0) return nullptr;
-    auto& r = registry();
-    if (id.index >= r.slots.size()) return nullptr;
-    const Slot& s = r.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace rb

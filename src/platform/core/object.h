@@ -31,6 +31,7 @@ public:
     // Set when destroy() has been asked for; the object stays usable until the frame ends.
     bool destroyRequested() const { return destroyRequested_; }
 
+    // Inline: every handle access goes through here.
     static Object* resolve(ObjectId id);
 
 protected:
@@ -40,6 +41,22 @@ protected:
 private:
     ObjectId id_;
 };
+
+namespace detail {
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+// The slot table as object.cpp last laid it out.
+inline const ObjectSlot* gObjectSlots = nullptr;
+inline std::uint32_t gObjectSlotCount = 0;
+}  // namespace detail
+
+inline Object* Object::resolve(ObjectId id) {
+    if (id.index == 0 || id.index >= detail::gObjectSlotCount) return nullptr;
+    const detail::ObjectSlot& s = detail::gObjectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Handle {
