@@ -18,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/light.h"
+#include "platform/render/render_backend.h"
 
 namespace rb::game {
 
@@ -113,6 +114,8 @@ void Kesh_TrafficCar::buildTriggerVolume() {
 
 void Kesh_TrafficCar::update() {
     wheelRotation += desiredSpeed * 20.f * Time::deltaTime();
+    // The spin is for the eye alone: four transforms a car are not worth it when nothing is drawn.
+    if (!RenderBackend::drawing()) return;
     const glm::quat spin = Transform::euler({wheelRotation, 0.f, 0.f});
     for (const Handle<GameObject>& wheel : wheelModels) wheel->transform().setLocalRotation(spin);
 }

@@ -19,6 +19,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/material.h"
+#include "platform/render/render_backend.h"
 #include "platform/render/trail.h"
 #include "platform/store/prefs.h"
 
@@ -383,6 +384,7 @@ void MyPlayer::writeVelocity() {
 }
 
 void MyPlayer::turnWheels() {
+    if (!RenderBackend::drawing()) return;  // only the eye sees them turn
     for (Transform* w : wheels->transform().children()) w->rotate(glm::vec3(vel.z, 0.f, 0.f));
 }
 

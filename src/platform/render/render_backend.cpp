@@ -8,5 +8,6 @@ RenderBackend* gCurrent = &gNull;
 
 RenderBackend& RenderBackend::current() { return *gCurrent; }
 void RenderBackend::install(RenderBackend* backend) { gCurrent = backend ? backend : &gNull; }
+bool RenderBackend::drawing() { return gCurrent != &gNull; }
 
 }  // namespace rb

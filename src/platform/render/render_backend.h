@@ -42,6 +42,8 @@ public:
     static RenderBackend& current();
     // Null puts the null backend back.
     static void install(RenderBackend* backend);
+    // Whether frames are drawn at all (false headless): motion only the eye would see can wait.
+    static bool drawing();
 };
 
 // Headless: draws nothing.

@@ -1,10 +1,12 @@
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "game/road/traffic_scene.h"
+#include "game/drawn_frames.h"
 
 namespace rb::game::test {
 namespace {
@@ -95,18 +97,25 @@ INSTANTIATE_TEST_SUITE_P(Headings, TrafficCruiseTest,
                                            CruiseCase{"Immobilized", Splash::Mode::OneWay, true, 30.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TrafficCarTest, WheelsTurnTwentyDegreesPerUnitOfCruiseSpeedEverySecond) {
+class TrafficWheelTest : public TrafficScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TrafficWheelTest, WheelAngleAdvancesTwentyDegreesPerUnitOfSpeedAndTheWheelsTurnOnlyWhenDrawn) {
+    const bool drawn = GetParam();
+    std::optional<DrawnFrames> drawing;
+    if (drawn) drawing.emplace();
     begin();
     place(0, {laneX[0], 0.5f, 300.f});
     frames(2);
     const float start = tcar(0).wheelRotation;
     frames(30);
     EXPECT_NEAR(tcar(0).wheelRotation - start, 60.f * 20.f * 30.f * kDt, 0.01f);
-    for (const auto& wheel : tcar(0).wheelModels) {
-        const glm::quat expected = Transform::euler({tcar(0).wheelRotation, 0.f, 0.f});
+    const glm::quat expected = drawn ? Transform::euler({tcar(0).wheelRotation, 0.f, 0.f}) : glm::quat(1.f, 0.f, 0.f, 0.f);
+    for (const auto& wheel : tcar(0).wheelModels)
         EXPECT_NEAR(std::abs(glm::dot(wheel->transform().localRotation(), expected)), 1.f, 1e-5f);
-    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Drawing, TrafficWheelTest, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Drawn" : "Headless"); });
 
 // What the car runs into, and in which state.
 struct ContactCase {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "game/audio/sounds_manager.h"
+#include "game/drawn_frames.h"
 #include "game/game_fixture.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
@@ -279,9 +280,12 @@ TEST_F(MyPlayerTest, BrakingLightsAndDimsEveryBrakeLight) {
     for (auto& m : brakeLights) EXPECT_FALSE(m->isKeywordEnabled("_EMISSION"));
 }
 
-TEST_F(MyPlayerTest, WrittenSpeedTurnsEveryWheel) {
+TEST_F(MyPlayerTest, WrittenSpeedTurnsEveryWheelWhenFramesAreDrawn) {
     drive(30.f);
     const glm::quat before = wheel0->transform().localRotation();
+    frames(1);
+    EXPECT_EQ(wheel0->transform().localRotation(), before);  // headless: nobody sees them turn
+    DrawnFrames drawn;
     frames(1);
     const glm::quat expected = before * Transform::euler({30.f, 0.f, 0.f});
     EXPECT_NEAR(std::abs(glm::dot(wheel0->transform().localRotation(), expected)), 1.f, 1e-5f);
