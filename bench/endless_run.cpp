@@ -11,6 +11,8 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/services/analytics.h"
+#include "platform/services/device.h"
 #include "platform/store/prefs.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
@@ -32,8 +34,13 @@ EndlessRun::EndlessRun(const EndlessRunOptions& o) : dt_(o.dt) {
     adNetwork_ = game::makeAdNetwork(data_.settings);
     game::VorpexAdController::setNetwork(adNetwork_.get());
     game::resetGameStatics();
+    analytics_ = std::make_unique<AnalyticsSink>(
+        AnalyticsConfig{.file = (dir_ / data_.settings.analyticsFile).string(), .endpoint = {}});
+    const auto& dev = data_.settings.device;
     PlatformOptions po;
     po.prefs = Prefs::open((dir_ / "profile.sqlite3").string());
+    po.device = std::make_unique<SystemDevice>(DeviceConfig{dev.name, dev.memoryMB, data_.settings.packageId});
+    po.analytics = analytics_.get();
     po.seed = o.seed;
     po.headless = true;
     po.physics = [](PhysicsWorld& world) { scenes::configureLayers(world); };
@@ -52,6 +59,7 @@ EndlessRun::EndlessRun(const EndlessRunOptions& o) : dt_(o.dt) {
 EndlessRun::~EndlessRun() {
     autoplay_.reset();
     platform_.reset();
+    analytics_.reset();
     game::resetGameStatics();
     game::VorpexAdController::setNetwork(nullptr);
     std::error_code ec;

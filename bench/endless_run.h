@@ -1,7 +1,8 @@
 #pragma once
 // A real endless run, set up the way the roadblaze binary sets one up headless: the data files,
-// a profile on disk, the ad network of the settings, the boot and menu scenes, and the autoplay
-// bot choosing the run and driving it through the input layer. Benchmarks step it frame by frame.
+// a profile and the analytics log on disk, the ad network of the settings, the boot and menu
+// scenes, and the autoplay bot choosing the run and driving it through the input layer.
+// Benchmarks step it frame by frame. It keeps off the network: web requests fail at once.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 
 namespace rb {
 class AdNetwork;
+class AnalyticsSink;
 }
 
 namespace rb::bench {
@@ -47,6 +49,7 @@ private:
     float dt_;
     game::GameData data_;
     std::unique_ptr<AdNetwork> adNetwork_;
+    std::unique_ptr<AnalyticsSink> analytics_;
     std::unique_ptr<Platform> platform_;
     Engine* engine_ = nullptr;
     std::optional<app::Autoplay> autoplay_;

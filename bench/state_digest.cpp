@@ -2,9 +2,10 @@
 // for bit, folded into one hash per run. Two builds that print the same lines simulated the same
 // runs exactly, not merely to the same summary. bench/same_runs.sh compares it across revisions.
 //
-//   state_digest [--seconds S] [--seeds "1 2 3"] [--scale N] PLAN... (default: every plan)
+//   state_digest [--seconds S] [--seeds "1 2 3"] [--scale N] [--trace] PLAN... (default: a few)
 //
-// One line per plan, bot and seed: "<plan> <bot> <seed> <frames> <hash>".
+// One line per plan, bot and seed: "<plan> <bot> <seed> <frames> <hash>"; with --trace also one
+// line per frame ("<frame> <hash so far>"), to find the first frame in which two builds part.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -49,12 +50,15 @@ void fold(Fnv& f) {
 int main(int argc, char** argv) {
     double seconds = 300;
     int scale = 1;
+    bool trace = false;
     std::vector<std::uint64_t> seeds{1, 2, 3};
     std::vector<std::string> plans;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--seconds" && i + 1 < argc) {
             seconds = std::stod(argv[++i]);
+        } else if (a == "--trace") {
+            trace = true;
         } else if (a == "--scale" && i + 1 < argc) {
             scale = std::stoi(argv[++i]);
         } else if (a == "--seeds" && i + 1 < argc) {
@@ -75,6 +79,7 @@ int main(int argc, char** argv) {
                 for (int i = 0; i < frames; ++i) {
                     run.frame();
                     fold(f);
+                    if (trace) std::printf("%d %016llx\n", i + 1, static_cast<unsigned long long>(f.h));
                 }
                 std::printf("%s %s %llu %d %016llx\n", plan.c_str(), bot == app::BotStyle::Careful ? "careful" : "reckless",
                             static_cast<unsigned long long>(seed), frames, static_cast<unsigned long long>(f.h));
