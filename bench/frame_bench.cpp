@@ -3,7 +3,8 @@
 // The autoplay bot (careful) drives an endless one-way run with the traffic of data/tuning.json
 // (13 cars), and a free run with 13, 26, 52 and 104 cars (each pool count multiplied): the same
 // road, traffic and components, but no hearts, so that denser traffic does not end the run. After
-// a warm-up the benchmark runs ten minutes of game time frame by frame and reports, per frame:
+// a warm-up of 150 s the benchmark runs ten minutes of game time frame by frame and reports, per
+// frame:
 //   frame_us      the whole engine frame (input, bot, components, physics, store commit)
 //   bullet_us     the time spent inside btDiscreteDynamicsWorld::stepSimulation in those frames
 //   ratio         frame_us / bullet_us: what the engine costs on top of Bullet (budget 1.3)
@@ -31,7 +32,9 @@ namespace {
 using namespace rb;
 using namespace rb::bench;
 
-constexpr int kWarmFrames = 30 * 60;     // half a minute: every pool placed, buffers at size
+// Two and a half minutes: every pool placed, buffers at their size, and the remote ad switch done
+// with its web requests (a first try at boot and two retries a minute apart when they fail).
+constexpr int kWarmFrames = 150 * 60;
 // Ten minutes of game time; RB_BENCH_FRAMES=N measures N frames instead (under callgrind, say).
 const int kMeasuredFrames = [] {
     const char* n = std::getenv("RB_BENCH_FRAMES");

@@ -280,7 +280,7 @@ void Autoplay::chooseGarageCar() {
     walk_.waitUntil([] { return MainMenuScript::instance && shown(MainMenuScript::instance->ModePanel); }, "the mode panel");
 }
 
-void Autoplay::press(const std::string& button) {
+void Autoplay::press(std::string_view button) {
     if (release_) return;
     auto where = locateButton(button);
     if (auto* problem = std::get_if<std::string>(&where)) {
@@ -444,7 +444,9 @@ void Autoplay::logLane(const MyPlayer& p) {
         if (std::abs(lanes[i] - x) < std::abs(lanes[static_cast<std::size_t>(nearest)] - x)) nearest = static_cast<int>(i);
     if (nearest == lane_) return;
     lane_ = nearest;
-    Log::info("Autoplay: lane " + std::to_string(nearest));
+    char line[32];  // no string to build for a line the bot writes all run long
+    const auto written = fmt::format_to_n(line, sizeof line, "Autoplay: lane {}", nearest);
+    Log::info(std::string_view(line, written.size));
 }
 
 std::string Autoplay::garageSummary() const {

@@ -5,6 +5,7 @@
 // chooses a car instead of driving.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/bot.h"
 #include "app/menu_walk.h"
@@ -56,7 +57,7 @@ private:
     void watchCarVideos();
     void chooseGarageCar();
     std::string garageSummary() const;
-    void press(const std::string& button);
+    void press(std::string_view button);
     void steer();
     void onResultPanel();
     void logLane(const game::MyPlayer& p);

@@ -26,6 +26,13 @@ class AudioSource : public Component {
 public:
     static constexpr std::size_t maxOneShotRecords = 64;
 
+    // Room for the records and for the one-shots a busy source sounds at once, made with the
+    // source, so that a one-shot during a run grows no list.
+    AudioSource() {
+        oneShots_.reserve(maxOneShotRecords);
+        voices_.reserve(16);
+    }
+
     bool playOnAwake = true;
 
     const std::shared_ptr<AudioClip>& clip() const { return clip_; }

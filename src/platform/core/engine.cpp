@@ -31,6 +31,8 @@ std::int64_t frameNow() { return Time::frameCount(); }
 
 Engine::Engine() {
     gCurrent = this;
+    activeScratch_.reserve(256);
+    destroyScratchObjects_.reserve(256);
     Time::state() = Time::State{};
     active_ = std::make_unique<Scene>(*this, "Untitled", -1);
     persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
@@ -228,10 +230,22 @@ void Engine::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 }
 
 void Engine::destroyObjectNow(GameObject& obj) {
-    std::vector<GameObject*> subtree;
-    collectSubtree(obj, subtree);
-    for (GameObject* o : subtree) o->destroyRequested_ = true;
-    for (GameObject* o : subtree)
+    // The subtree goes on a list the engine keeps, so that a destroy during a run allocates
+    // nothing. Handlers may destroy more (a scene load): this call's part starts where the list
+    // stood and is read by index, as the list may grow meanwhile.
+    const std::size_t base = destroyScratchObjects_.size();
+    collectSubtree(obj, destroyScratchObjects_);
+    const std::size_t end = destroyScratchObjects_.size();
+    struct Trim {
+        std::vector<GameObject*>& list;
+        std::size_t base;
+        ~Trim() { list.resize(base); }
+    } trim{destroyScratchObjects_, base};
+    auto subtree = [&](auto&& f) {
+        for (std::size_t k = base; k < end; ++k) f(destroyScratchObjects_[k]);
+    };
+    subtree([](GameObject* o) { o->destroyRequested_ = true; });
+    subtree([&](GameObject* o) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.enableDelivered_) {
@@ -240,7 +254,8 @@ void Engine::destroyObjectNow(GameObject& obj) {
                 callSafely(c, [&] { c.onDisable(); });
             }
         }
-    for (GameObject* o : subtree)
+    });
+    subtree([&](GameObject* o) {
         for (std::size_t i = 0; i < o->components_.size(); ++i) {
             Component& c = *o->components_[i];
             if (c.destroyed_) continue;
@@ -248,12 +263,13 @@ void Engine::destroyObjectNow(GameObject& obj) {
             refreshDue(c);
             if (c.awoken_) callSafely(c, [&] { c.onDestroy(); });
         }
-    for (GameObject* o : subtree) {
+    });
+    subtree([&](GameObject* o) {
         for (auto& c : o->components_) releaseComponent(*c);
         tweens_.killTarget(o->id());
-    }
+    });
     // The scenes own their objects flat; drop the whole subtree from each owner in one sweep.
-    for (GameObject* o : subtree) {
+    subtree([](GameObject* o) {
         auto& list = o->scene_->objects_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == o; });
         if (it != list.end()) {
@@ -262,7 +278,7 @@ void Engine::destroyObjectNow(GameObject& obj) {
             // Deleted at the end of this scope: children were already unlinked by their own
             // deletion or are unlinked by this object's transform.
         }
-    }
+    });
 }
 
 void Engine::destroyComponentNow(Component& c) {
@@ -372,11 +388,26 @@ Engine::CreationBatch::~CreationBatch() {
 
 void Engine::flushBatch() {
     while (!batchQueue_.empty()) {
-        std::vector<ObjectId> queue;
+        // Handlers may make objects in batches of their own, which flush in a nested call: each
+        // call takes a list of its own, and hands it back with its room for the next one.
+        std::vector<ObjectId> queue = takeIdList();
         queue.swap(batchQueue_);
         for (ObjectId id : queue)
             if (auto* c = resolveAs<Component>(id)) deliverActivation(*c);
+        giveIdList(std::move(queue));
     }
+}
+
+std::vector<ObjectId> Engine::takeIdList() {
+    if (spareIdLists_.empty()) return {};
+    std::vector<ObjectId> list = std::move(spareIdLists_.back());
+    spareIdLists_.pop_back();
+    return list;
+}
+
+void Engine::giveIdList(std::vector<ObjectId> list) {
+    list.clear();
+    spareIdLists_.push_back(std::move(list));
 }
 
 void Engine::componentAttached(Component& c) {
@@ -451,8 +482,14 @@ void Engine::refreshActive(GameObject& obj, bool parentActive) {
             stopRoutinesOf(c);
         }
     }
-    const std::vector<Transform*> children = obj.transform().children();
-    for (Transform* ch : children) refreshActive(ch->gameObject(), obj.activeInHierarchy_);
+    // The children as they were, copied onto one stack that the nested calls share: a copy per
+    // call would allocate on every switch.
+    const std::size_t base = activeScratch_.size();
+    const auto& children = obj.transform().children();
+    activeScratch_.insert(activeScratch_.end(), children.begin(), children.end());
+    const std::size_t end = activeScratch_.size();
+    for (std::size_t i = base; i < end; ++i) refreshActive(activeScratch_[i]->gameObject(), obj.activeInHierarchy_);
+    activeScratch_.resize(base);
 }
 
 void Engine::componentEnabledChanged(Component& c) {
@@ -503,7 +540,7 @@ void Engine::runFrame(float realDt) {
 void Engine::runStarts() {
     // A start step may show objects whose components then start in this same frame.
     while (!startQueue_.empty()) {
-        std::vector<ObjectId> queue;
+        std::vector<ObjectId> queue = takeIdList();
         queue.swap(startQueue_);
         for (ObjectId id : queue) {
             auto* c = resolveAs<Component>(id);
@@ -514,6 +551,7 @@ void Engine::runStarts() {
             refreshDue(*c);
             callSafely(*c, [&] { c->start(); });
         }
+        giveIdList(std::move(queue));
     }
 }
 
@@ -600,17 +638,33 @@ void Engine::compactComponents() {
 // Delayed calls
 
 void Engine::scheduleInvoke(Component& c, std::string_view method, float delay, float rate) {
-    invokes_.push_back({c.id(), std::string(method), Time::timePrecise() + std::max(0.f, delay), rate, ++invokeSeq_});
+    invokes_.push_back({c.id(), invokeName(method), Time::timePrecise() + std::max(0.f, delay), rate, ++invokeSeq_});
+}
+
+std::uint32_t Engine::invokeName(std::string_view method) {
+    if (const std::uint32_t known = findInvokeName(method); known != kNoName) return known;
+    invokeNames_.emplace_back(method);
+    return static_cast<std::uint32_t>(invokeNames_.size() - 1);
+}
+
+std::uint32_t Engine::findInvokeName(std::string_view method) const {
+    for (std::size_t i = 0; i < invokeNames_.size(); ++i)
+        if (invokeNames_[i] == method) return static_cast<std::uint32_t>(i);
+    return kNoName;
 }
 
 void Engine::cancelInvokes(const Component& c, std::string_view method, bool all) {
+    const std::uint32_t name = all ? kNoName : findInvokeName(method);
+    if (!all && name == kNoName) return;  // never scheduled under that name
     for (auto& inv : invokes_)
-        if (inv.target == c.id() && (all || inv.method == method)) inv.cancelled = true;
+        if (inv.target == c.id() && (all || inv.name == name)) inv.cancelled = true;
 }
 
 bool Engine::hasInvoke(const Component& c, std::string_view method, bool any) const {
+    const std::uint32_t name = any ? kNoName : findInvokeName(method);
+    if (!any && name == kNoName) return false;
     return std::any_of(invokes_.begin(), invokes_.end(), [&](const Invoke& inv) {
-        return !inv.cancelled && inv.target == c.id() && (any || inv.method == method);
+        return !inv.cancelled && inv.target == c.id() && (any || inv.name == name);
     });
 }
 
@@ -642,9 +696,8 @@ void Engine::runInvokes() {
             invokes_[idx].cancelled = true;
         else
             invokes_[idx].due += invokes_[idx].rate;
-        // callMethod reads the name only before it calls, so the entry moving during the call
-        // (new invokes grow the list) does not matter.
-        const std::string_view method = invokes_[idx].method;
+        // Names never move in their deque, so calls that schedule more leave this one valid.
+        const std::string_view method = invokeNames_[invokes_[idx].name];
         if (!c->hasMethod(method)) {
             Log::error("Trying to invoke method " + c->name() + "." + std::string(method) + " couldn't be called.");
             continue;
@@ -663,7 +716,7 @@ RoutineHandle Engine::startRoutine(Component& owner, Routine r) {
         Log::error("Coroutine couldn't be started because the game object '" + owner.name() + "' is inactive!");
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    auto entry = newRoutineEntry();
     entry->id = ++routineSeq_;
     entry->owner = owner.id();
     entry->h = r.release();
@@ -731,7 +784,7 @@ void Engine::resume(RoutineEntry* e) {
         }
         if (promise.wait.kind != RoutineWait::Kind::Child || !promise.wait.child) return;
         // Start the awaited child now; when it ends at once the parent goes straight on.
-        auto child = std::make_unique<RoutineEntry>();
+        auto child = newRoutineEntry();
         child->id = ++routineSeq_;
         child->owner = e->owner;
         child->parentId = e->id;
@@ -801,11 +854,28 @@ void Engine::runRoutines(bool endOfFramePass) {
     bool anyDead = false;
     for (auto& r : routines_) anyDead |= r->dead && !r->running;
     if (!anyDead) return;
-    std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
-        if (!r->dead || r->running) return false;
-        r->h.destroy();
-        return true;
-    });
+    // Ended entries are kept for the next routines, so that starting one allocates nothing.
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < routines_.size(); ++i) {
+        std::unique_ptr<RoutineEntry>& r = routines_[i];
+        if (r->dead && !r->running) {
+            r->h.destroy();
+            r->h = {};
+            spareRoutines_.push_back(std::move(r));
+        } else {
+            if (keep != i) routines_[keep] = std::move(r);
+            ++keep;
+        }
+    }
+    routines_.resize(keep);
+}
+
+std::unique_ptr<Engine::RoutineEntry> Engine::newRoutineEntry() {
+    if (spareRoutines_.empty()) return std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> e = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *e = RoutineEntry{};
+    return e;
 }
 
 }  // namespace rb

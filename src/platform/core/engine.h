@@ -3,6 +3,7 @@
 // routines and tweens. One engine is current at a time; game code reaches it through the static
 // helpers of GameObject, Time and SceneManager-style calls below.
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,7 +135,7 @@ public:
 private:
     struct Invoke {
         ObjectId target;
-        std::string method;
+        std::uint32_t name;  // in invokeNames_
         double due;
         float rate;  // < 0: once
         std::uint64_t seq;
@@ -217,10 +218,24 @@ private:
     int batchDepth_ = 0;
 
     std::vector<Invoke> invokes_;
+    // Every method name ever scheduled, kept once: an invoke then costs no string. A deque, so
+    // that a name stays put while its call schedules new ones.
+    std::deque<std::string> invokeNames_;
+    static constexpr std::uint32_t kNoName = 0xffffffffu;
+    std::uint32_t invokeName(std::string_view method);
+    std::uint32_t findInvokeName(std::string_view method) const;
     std::uint64_t invokeSeq_ = 0;
     std::vector<std::size_t> dueScratch_;  // reused so that a frame allocates nothing here
+    std::vector<Transform*> activeScratch_;  // children still to visit, for refreshActive
+    std::vector<GameObject*> destroyScratchObjects_;  // subtrees being destroyed
+    // Lists of ids that queues hand over while they are worked through, kept with their room.
+    std::vector<std::vector<ObjectId>> spareIdLists_;
+    std::vector<ObjectId> takeIdList();
+    void giveIdList(std::vector<ObjectId> list);
     // Entries stay put while routines run and start other routines.
     std::vector<std::unique_ptr<RoutineEntry>> routines_;
+    std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
+    std::unique_ptr<RoutineEntry> newRoutineEntry();
     std::uint64_t routineSeq_ = 0;
     std::vector<PendingDestroy> destroys_;
     std::vector<PendingDestroy> destroyScratch_;

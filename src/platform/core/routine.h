@@ -2,6 +2,7 @@
 // Waiting routines as C++20 coroutines. A routine belongs to a component; the engine resumes it
 // when what it awaits is due, and ends it when its object is switched off or destroyed.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -52,6 +53,10 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
+        // Frames are kept by size once they end (main thread only): starting a routine of a size
+        // that has run before allocates nothing.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size) noexcept;
     };
     using Handle = std::coroutine_handle<promise_type>;
 

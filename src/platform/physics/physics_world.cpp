@@ -31,28 +31,73 @@ constexpr float kMinHalfExtent = 1e-3f;
 // Relative poses that differ by less than this are the same (transform round trips).
 constexpr float kPoseEpsilon = 1e-6f;
 
-// Bullet allocates small arrays whenever two bodies begin to overlap. Recycling its blocks by size
-// keeps a warm run off the heap. Installed before main so that no block from the default
-// allocator is ever freed here; main thread only, like all engine state.
+// Bullet allocates arrays whenever two bodies begin to overlap, and grows its solver and pair
+// lists as a run gets busier. Its blocks are recycled by size class and carved from large chunks,
+// so a warm run stays off the heap and a new high-water mark rarely reaches it either. Installed
+// before main, so that no block from the default allocator is ever freed here; main thread only,
+// like all engine state.
 namespace pool {
+constexpr std::size_t kHeader = 16;  // keeps the 16-byte alignment of malloc
+// Small classes step by 32 bytes up to 2 KiB; larger ones double up to 1 MiB; above that a block
+// is a plain heap block (class 0).
 constexpr std::size_t kGranule = 32;
-constexpr std::size_t kClasses = 64;  // pooled up to 2 KiB; class 0 marks a plain heap block
-constexpr std::size_t kHeader = 16;   // keeps the 16-byte alignment of malloc
+constexpr std::size_t kSmallClasses = 64;
+constexpr std::size_t kLargeClasses = 10;  // 4 KiB .. 2 MiB
+constexpr std::size_t kClasses = kSmallClasses + kLargeClasses;
+constexpr std::size_t kChunkBytes = std::size_t(4) << 20;
 void* freeLists[kClasses] = {};
+unsigned char* chunk = nullptr;
+std::size_t chunkLeft = 0;
 std::uint64_t heapBlocks = 0;
 
+std::size_t classOf(std::size_t size) {
+    if (size == 0) size = 1;
+    if (size <= (kSmallClasses - 1) * kGranule) return (size + kGranule - 1) / kGranule;
+    std::size_t cls = kSmallClasses, bytes = std::size_t(4096);
+    while (bytes < size && cls + 1 < kClasses) {
+        bytes <<= 1;
+        ++cls;
+    }
+    return bytes >= size ? cls : 0;
+}
+
+std::size_t bytesOf(std::size_t cls) {
+    return cls < kSmallClasses ? cls * kGranule : std::size_t(4096) << (cls - kSmallClasses);
+}
+
+unsigned char* carve(std::size_t bytes) {
+    if (chunkLeft < bytes) {
+        const std::size_t size = std::max(kChunkBytes, bytes);
+        ++heapBlocks;
+        chunk = static_cast<unsigned char*>(std::malloc(size));
+        if (!chunk) {
+            chunkLeft = 0;
+            return nullptr;
+        }
+        chunkLeft = size;
+    }
+    unsigned char* out = chunk;
+    chunk += bytes;
+    chunkLeft -= bytes;
+    return out;
+}
+
 void* allocate(std::size_t size) {
-    const std::size_t cls = (size + kGranule - 1) / kGranule;
-    if (cls > 0 && cls < kClasses && freeLists[cls]) {
+    const std::size_t cls = classOf(size);
+    if (cls != 0 && freeLists[cls]) {
         void* block = freeLists[cls];
         freeLists[cls] = *static_cast<void**>(block);
         return block;
     }
-    ++heapBlocks;
-    const bool pooled = cls > 0 && cls < kClasses;
-    auto* raw = static_cast<unsigned char*>(std::malloc(kHeader + (pooled ? cls * kGranule : size)));
+    unsigned char* raw;
+    if (cls == 0) {
+        ++heapBlocks;
+        raw = static_cast<unsigned char*>(std::malloc(kHeader + size));
+    } else {
+        raw = carve(kHeader + bytesOf(cls));
+    }
     if (!raw) return nullptr;
-    *reinterpret_cast<std::size_t*>(raw) = pooled ? cls : 0;
+    *reinterpret_cast<std::size_t*>(raw) = cls;
     return raw + kHeader;
 }
 

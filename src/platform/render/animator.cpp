@@ -99,6 +99,19 @@ void Animator::setController(std::shared_ptr<const AnimatorController> controlle
     finished_ = false;
     time_ = 0.f;
     bindings_.clear();
+    // Room for all the controller can ask for, made as the scene is built rather than at the
+    // first hit of a run.
+    if (controller_) {
+        std::size_t tracks = 0, mostTracks = 0;
+        for (const auto& s : controller_->states)
+            if (s.clip) {
+                tracks += s.clip->tracks.size();
+                mostTracks = std::max(mostTracks, s.clip->tracks.size());
+            }
+        parameters_.reserve(controller_->transitions.size());
+        bindings_.reserve(mostTracks);
+        rest_.reserve(tracks);
+    }
     if (isActiveAndEnabled()) onEnable();
 }
 

@@ -78,6 +78,9 @@ std::optional<UiFrame> uiFrameOf(const GameObject& obj) {
 
 void collectUiElements(const Engine& engine, std::vector<UiElement>& out) {
     out.clear();
+    // Callers keep their list; room for a busy screen from the start, so that a panel coming up
+    // in the middle of a run does not grow it.
+    if (out.capacity() < 1024) out.reserve(1024);
     struct Root {
         Canvas* canvas;
         std::size_t seen;
