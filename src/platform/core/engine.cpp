@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -216,12 +217,14 @@ void Engine::destroy(GameObject& obj, float delay) {
     if (obj.destroyRequested_) return;
     obj.destroyRequested_ = true;
     destroys_.push_back({obj.id(), -std::numeric_limits<double>::infinity(), false});
+    if (physics_) physics_->destroyRequested(obj);  // its colliders leave before the next step
 }
 
 void Engine::destroy(Component& c) {
     if (c.destroyRequested_) return;
     c.destroyRequested_ = true;
     destroys_.push_back({c.id(), -std::numeric_limits<double>::infinity(), true});
+    if (physics_) physics_->destroyRequested(c);
 }
 
 void Engine::collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -585,6 +588,12 @@ void Engine::runStepList(StepList which, std::uint8_t idleBit, Call&& call) {
     // they are read by index every time.
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        // Most entries are not due: eight at a time while they are all clear.
+        for (std::uint64_t word; i + 8 <= n; i += 8) {
+            std::memcpy(&word, list.due.data() + i, sizeof word);
+            if (word != 0) break;
+        }
+        if (i >= n) break;
         if (!list.due[i]) continue;
         Component* c = list.items[i];
         if (c->idleSteps_ & idleBit) {

@@ -46,6 +46,10 @@ class PhysicsSystem {
 public:
     virtual ~PhysicsSystem() = default;
     virtual void step(float dt) = 0;
+    // What the system must look at again before its next step (it does not scan for them).
+    virtual void destroyRequested(GameObject&) {}
+    virtual void destroyRequested(Component&) {}
+    virtual void layerChanged(GameObject&) {}
 };
 
 class Engine {
@@ -131,6 +135,9 @@ public:
     void activeChanged(GameObject& root);
     void parentChanged(GameObject& obj);
     void componentEnabledChanged(Component& c);
+    void layerChanged(GameObject& obj) {
+        if (physics_) physics_->layerChanged(obj);
+    }
 
 private:
     struct Invoke {

@@ -10,6 +10,12 @@ GameObject::GameObject(Engine& engine, Scene& scene, std::string name)
 
 GameObject::~GameObject() = default;
 
+void GameObject::setLayer(int layer) {
+    if (layer == layer_) return;
+    layer_ = layer;
+    engine_->layerChanged(*this);
+}
+
 void GameObject::setActive(bool on) {
     if (activeSelf_ == on) return;
     activeSelf_ = on;

@@ -46,13 +46,57 @@ namespace {
 unsigned gVersionClock = 0;
 }  // namespace
 
-void Transform::markDirty() {
+void Transform::markDirty() { touch(this == quietRoot_); }
+
+void Transform::touch(bool quiet) {
     version_ = ++gVersionClock;
-    // A transform whose caches are both stale has a stale subtree already: the walk stops here.
-    if (dirty_ && poseDirty_) return;
+    if (watchers_ && !quiet) watcher_->transformMoved(*this);
+    // A transform whose caches are both stale has a stale subtree already: the walk stops here,
+    // but for the watchers below.
+    if (dirty_ && poseDirty_) {
+        tellBelow(quiet);
+        return;
+    }
     dirty_ = poseDirty_ = true;
     inverseValid_ = false;
-    for (Transform* c : children_) c->markDirty();
+    for (Transform* c : children_) c->touch(quiet && !c->bodies_);
+}
+
+void Transform::tellWatchers(bool quiet) {
+    if (watchers_ && !quiet) watcher_->transformMoved(*this);
+    tellBelow(quiet);
+}
+
+void Transform::tellBelow(bool quiet) {
+    // A quiet walk has only other bodies' subtrees to tell.
+    if (quiet ? bodiesBelow_ == bodies_ : watchedBelow_ == watchers_) return;
+    for (Transform* c : children_) {
+        const bool childQuiet = quiet && !c->bodies_;
+        if (childQuiet ? c->bodiesBelow_ : c->watchedBelow_) c->tellWatchers(childQuiet);
+    }
+}
+
+void Transform::watch(TransformWatcher& watcher, bool body) {
+    watcher_ = &watcher;
+    ++watchers_;
+    if (body) ++bodies_;
+    addWatchedBelow(1, body ? 1 : 0);
+}
+
+void Transform::unwatch(bool body) {
+    if (watchers_ == 0) return;
+    --watchers_;
+    const bool wasBody = body && bodies_ > 0;
+    if (wasBody) --bodies_;
+    if (watchers_ == 0) watcher_ = nullptr;
+    addWatchedBelow(-1, wasBody ? -1 : 0);
+}
+
+void Transform::addWatchedBelow(int watchers, int bodies) {
+    for (Transform* t = this; t; t = t->parent_) {
+        t->watchedBelow_ = static_cast<std::uint32_t>(static_cast<int>(t->watchedBelow_) + watchers);
+        t->bodiesBelow_ = static_cast<std::uint32_t>(static_cast<int>(t->bodiesBelow_) + bodies);
+    }
 }
 
 void Transform::updatePose() const {
@@ -186,7 +230,10 @@ Transform& Transform::root() {
 
 // A destroyed subtree goes in one piece, in any order: unlink both ways so nothing dangles.
 Transform::~Transform() {
-    if (parent_) parent_->detachChild(this);
+    if (parent_) {
+        parent_->addWatchedBelow(-static_cast<int>(watchedBelow_), -static_cast<int>(bodiesBelow_));
+        parent_->detachChild(this);
+    }
     for (Transform* c : children_) c->parent_ = nullptr;
 }
 
@@ -201,9 +248,15 @@ void Transform::setParent(Transform* newParent, bool worldPositionStays) {
     const glm::vec3 wp = position();
     const glm::quat wr = rotation();
     const glm::vec3 ws = lossyScale();
-    if (parent_) parent_->detachChild(this);
+    if (parent_) {
+        parent_->addWatchedBelow(-static_cast<int>(watchedBelow_), -static_cast<int>(bodiesBelow_));
+        parent_->detachChild(this);
+    }
     parent_ = newParent;
-    if (parent_) parent_->children_.push_back(this);
+    if (parent_) {
+        parent_->children_.push_back(this);
+        parent_->addWatchedBelow(static_cast<int>(watchedBelow_), static_cast<int>(bodiesBelow_));
+    }
     if (worldPositionStays) {
         const glm::vec3 ps = parent_ ? parent_->lossyScale() : glm::vec3(1.f);
         localScale_ = ws / ps;

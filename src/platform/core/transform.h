@@ -1,6 +1,7 @@
 #pragma once
 // Local position, rotation and scale with a parent; world values are derived and cached until
 // something up the chain moves.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -10,6 +11,17 @@
 namespace rb {
 
 class GameObject;
+class Transform;
+
+// Told when the world pose of a watched transform may have changed. The physics world watches
+// the transforms its colliders and bodies sit on, so that a step looks only at what moved.
+class TransformWatcher {
+public:
+    virtual void transformMoved(Transform& t) = 0;
+
+protected:
+    ~TransformWatcher() = default;
+};
 
 class Transform {
 public:
@@ -64,12 +76,37 @@ public:
     // Bumped whenever the world pose of this transform may have changed.
     unsigned version() const;
 
+    // One more (or one fewer) watcher of this transform, all of one world; `body` when it is a
+    // rigidbody. The watcher is told of every move of this transform or of one above it.
+    void watch(TransformWatcher& watcher, bool body);
+    void unwatch(bool body);
+    bool watched() const { return watchers_ > 0; }
+    bool watchedHereOrBelow() const { return watchedBelow_ > 0; }
+
+    // While one lives, moves of `moving` are not told to its watchers, nor to those of the
+    // transforms below it down to the next rigidbody: the physics world writing a body's pose
+    // back is no move of that body or of the colliders it carries.
+    class QuietMoves {
+    public:
+        explicit QuietMoves(const Transform& moving) : previous_(quietRoot_) { quietRoot_ = &moving; }
+        ~QuietMoves() { quietRoot_ = previous_; }
+        QuietMoves(const QuietMoves&) = delete;
+        QuietMoves& operator=(const QuietMoves&) = delete;
+
+    private:
+        const Transform* previous_;
+    };
+
     static glm::quat euler(const glm::vec3& degrees);
     static glm::vec3 toEuler(const glm::quat& q);
 
 private:
     friend class GameObject;
     void markDirty();
+    void touch(bool quiet);
+    void tellWatchers(bool quiet);
+    void tellBelow(bool quiet);
+    void addWatchedBelow(int watchers, int bodies);
     void updatePose() const;
     void detachChild(Transform* c);
 
@@ -88,6 +125,13 @@ private:
     mutable glm::mat4 worldInverse_{1.f};
     mutable bool inverseValid_ = false;
     mutable unsigned version_ = 0;
+    // Watchers of this transform, rigidbodies among them, and watchers in its whole subtree.
+    TransformWatcher* watcher_ = nullptr;
+    std::uint16_t watchers_ = 0;
+    std::uint16_t bodies_ = 0;
+    std::uint32_t watchedBelow_ = 0;
+    std::uint32_t bodiesBelow_ = 0;
+    static inline const Transform* quietRoot_ = nullptr;
 };
 
 }  // namespace rb

@@ -23,7 +23,9 @@ bool Bounds::intersects(const Bounds& o) const {
 
 Transform& Collision::transform() const { return gameObject->transform(); }
 
-Collider::Collider() : shape_(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f))) {
+Collider::Collider()
+    : shape_(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f))),
+      relPose_(std::make_unique<btTransform>(btTransform::getIdentity())) {
     shape_->setUserPointer(this);
 }
 
@@ -40,6 +42,17 @@ void Collider::onDisable() { leaveWorld(); }
 
 void Collider::onDestroy() {
     if (world_) world_->colliderGone(*this);
+}
+
+void Collider::setIsTrigger(bool on) {
+    if (on == isTrigger_) return;
+    isTrigger_ = on;
+    if (world_ && participating_) world_->queue(*this);
+}
+
+void Collider::shapeChanged() {
+    shapeDirty_ = true;
+    if (world_ && participating_) world_->queue(*this);
 }
 
 void Collider::leaveWorld() {

@@ -12,6 +12,7 @@
 
 class btBoxShape;
 class btCollisionObject;
+class btTransform;
 
 namespace rb {
 
@@ -36,7 +37,7 @@ public:
     ~Collider() override;
 
     bool isTrigger() const { return isTrigger_; }
-    void setIsTrigger(bool on) { isTrigger_ = on; }
+    void setIsTrigger(bool on);
 
     // The rigidbody this collider moves with: the nearest one on its object or above it.
     Rigidbody* attachedRigidbody() const;
@@ -59,7 +60,7 @@ public:
 
 protected:
     // Subclasses call this when their shape changes.
-    void shapeChanged() { shapeDirty_ = true; }
+    void shapeChanged();
 
 private:
     friend class PhysicsWorld;
@@ -79,15 +80,18 @@ private:
     Rigidbody* attached_ = nullptr;
     bool attachedValid_ = false;  // attachment decided since the last structural change
     std::uint32_t seenEpoch_ = 0;
-    unsigned syncedVersion_ = 0;
     bool synced_ = false;
+    bool queued_ = false;  // on the world's list of colliders to look at before the next step
+    bool moved_ = false;   // its transform moved since it was last synced
     int syncedLayer_ = 0;
     bool syncedTrigger_ = false;
     bool shapeDirty_ = true;
     glm::vec3 halfExtents_{0.5f};
-    // Pose relative to the attached rigidbody's origin, scale applied.
+    // Pose relative to the attached rigidbody's origin, scale applied; also as Bullet's transform,
+    // which a trigger following its body needs every step.
     glm::vec3 relPos_{0.f};
     glm::quat relRot_{1.f, 0.f, 0.f, 0.f};
+    std::unique_ptr<btTransform> relPose_;
 };
 
 }  // namespace rb

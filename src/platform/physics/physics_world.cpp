@@ -288,6 +288,8 @@ PhysicsWorld::~PhysicsWorld() {
     // Components may outlive the world (an engine destroyed after it): leave them standalone.
     for (Rigidbody* rb : bodies_) {
         if (!rb) continue;
+        if (rb->participating_) rb->transform().unwatch(true);
+        rb->queued_ = rb->moved_ = false;
         removeBody(*rb);
         rb->solids_.clear();
         rb->triggers_.clear();
@@ -299,6 +301,8 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Collider* c : colliders_) {
         if (!c) continue;
+        if (c->participating_) c->transform().unwatch(false);
+        c->queued_ = c->moved_ = false;
         removeOwnObject(*c);
         c->participating_ = false;
         c->attached_ = nullptr;
@@ -347,17 +351,24 @@ void PhysicsWorld::colliderJoined(Collider& c) {
     c.participating_ = true;
     c.attachedValid_ = false;
     c.synced_ = false;
+    c.transform().watch(*this, false);
+    queue(c);
 }
 
 void PhysicsWorld::colliderLeft(Collider& c) {
     if (!c.participating_) return;
     c.participating_ = false;
+    c.transform().unwatch(false);
     purgePairs(c);
     detach(c);
 }
 
 void PhysicsWorld::colliderGone(Collider& c) {
     colliderLeft(c);
+    if (c.queued_) {
+        std::erase(dirtyColliders_, &c);
+        c.queued_ = false;
+    }
     if (c.serial_ != 0) {
         auto it = std::find(colliders_.begin(), colliders_.end(), &c);
         if (it != colliders_.end()) *it = nullptr;
@@ -376,6 +387,7 @@ void PhysicsWorld::rigidbodyJoined(Rigidbody& rb) {
     rb.participating_ = true;
     rb.dirty_ = true;
     rb.synced_ = false;
+    rb.transform().watch(*this, true);
     rb.applyMassProps();  // gravity of this world
     const std::pair<const GameObject*, Rigidbody*> entry{&rb.gameObject(), &rb};
     bodyByObject_.insert(std::upper_bound(bodyByObject_.begin(), bodyByObject_.end(), entry,
@@ -385,11 +397,14 @@ void PhysicsWorld::rigidbodyJoined(Rigidbody& rb) {
                                           }),
                          entry);
     ++structureEpoch_;
+    // The colliders below may now move with this body.
+    queueBelow(rb.transform());
 }
 
 void PhysicsWorld::rigidbodyLeft(Rigidbody& rb) {
     if (!rb.participating_) return;
     rb.participating_ = false;
+    rb.transform().unwatch(true);
     removeBody(rb);
     // Its colliders stay where they are and find their new owner (or none) at the next step.
     for (Collider* c : rb.triggers_) removeOwnObject(*c);
@@ -398,6 +413,7 @@ void PhysicsWorld::rigidbodyLeft(Rigidbody& rb) {
         for (Collider* c : *list) {
             c->attached_ = nullptr;
             c->attachedValid_ = false;
+            queue(*c);
         }
     rb.solids_.clear();
     rb.triggers_.clear();
@@ -408,6 +424,10 @@ void PhysicsWorld::rigidbodyLeft(Rigidbody& rb) {
 
 void PhysicsWorld::rigidbodyGone(Rigidbody& rb) {
     rigidbodyLeft(rb);
+    if (rb.queued_) {
+        std::erase(dirtyBodies_, &rb);
+        rb.queued_ = false;
+    }
     if (rb.serial_ != 0) {
         auto it = std::find(bodies_.begin(), bodies_.end(), &rb);
         if (it != bodies_.end()) *it = nullptr;
@@ -433,7 +453,7 @@ void PhysicsWorld::addOwnObject(Collider& c) {
     c.object_->setCollisionFlags(flags);
     if (c.attached_) {
         const Transform& t = c.attached_->transform();
-        c.object_->setWorldTransform(bt::pose(t.position(), t.rotation()) * bt::pose(c.relPos_, c.relRot_));
+        c.object_->setWorldTransform(bt::pose(t.position(), t.rotation()) * *c.relPose_);
     }
     if (!c.objectInWorld_) {
         bt_->world.addCollisionObject(c.object_.get(), btBroadphaseProxy::DefaultFilter,
@@ -606,13 +626,76 @@ void PhysicsWorld::prepare(float dt) {
         filterDirty_ = false;
         readdAll();
     }
-    // A destroyed object leaves at once, not at the end of the frame.
-    for (Rigidbody* rb : bodies_)
-        if (rb && rb->participating_ && pendingDestroy(*rb)) rigidbodyLeft(*rb);
-    for (Collider* c : colliders_)
-        if (c) syncCollider(*c);
+    // Only what was queued can have changed; it is taken in the order things joined, as a scan
+    // of every collider would meet them. A destroyed body leaves at once, not at the end of the
+    // frame, and hands its colliders back before they are looked at.
+    const auto bySerial = [](const auto* a, const auto* b) { return a->serial_ < b->serial_; };
+    std::sort(dirtyBodies_.begin(), dirtyBodies_.end(), bySerial);
+    for (std::size_t i = 0; i < dirtyBodies_.size(); ++i) {
+        Rigidbody* rb = dirtyBodies_[i];
+        rb->queued_ = false;
+        if (rb->participating_ && pendingDestroy(*rb)) rigidbodyLeft(*rb);
+    }
+    dirtyBodies_.clear();
+    std::sort(dirtyColliders_.begin(), dirtyColliders_.end(), bySerial);
+    for (std::size_t i = 0; i < dirtyColliders_.size(); ++i) {
+        Collider* c = dirtyColliders_[i];
+        c->queued_ = false;
+        syncCollider(*c);
+    }
+    dirtyColliders_.clear();
     for (Rigidbody* rb : bodies_)
         if (rb && rb->participating_) syncRigidbody(*rb, dt);
+}
+
+void PhysicsWorld::queue(Collider& c) {
+    if (c.queued_) return;
+    c.queued_ = true;
+    dirtyColliders_.push_back(&c);
+}
+
+void PhysicsWorld::queue(Rigidbody& rb) {
+    if (rb.queued_) return;
+    rb.queued_ = true;
+    dirtyBodies_.push_back(&rb);
+}
+
+void PhysicsWorld::transformMoved(Transform& t) {
+    for (const auto& comp : t.gameObject().components()) {
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_) {
+            c->moved_ = true;
+            queue(*c);
+        } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this && rb->participating_) {
+            rb->moved_ = true;
+            queue(*rb);
+        }
+    }
+}
+
+void PhysicsWorld::queueBelow(Transform& t) {
+    if (!t.watchedHereOrBelow()) return;
+    if (t.watched())
+        for (const auto& comp : t.gameObject().components()) {
+            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_)
+                queue(*c);
+            else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this && rb->participating_)
+                queue(*rb);
+        }
+    for (Transform* child : t.children()) queueBelow(*child);
+}
+
+void PhysicsWorld::destroyRequested(GameObject& obj) { queueBelow(obj.transform()); }
+
+void PhysicsWorld::destroyRequested(Component& comp) {
+    if (auto* c = dynamic_cast<Collider*>(&comp); c && c->world_ == this && c->participating_)
+        queue(*c);
+    else if (auto* rb = dynamic_cast<Rigidbody*>(&comp); rb && rb->world_ == this && rb->participating_)
+        queue(*rb);
+}
+
+void PhysicsWorld::layerChanged(GameObject& obj) {
+    for (const auto& comp : obj.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_) queue(*c);
 }
 
 void PhysicsWorld::updateGeometry(Collider& c) {
@@ -635,6 +718,7 @@ void PhysicsWorld::updateGeometry(Collider& c) {
         const bool moved = !samePose(relPos, relRot, c.relPos_, c.relRot_);
         c.relPos_ = relPos;
         c.relRot_ = relRot;
+        *c.relPose_ = bt::pose(relPos, relRot);
         if (!c.syncedTrigger_ && c.attachedValid_) {
             if (resized) rb->dirty_ = true;
             else if (moved) rb->childMoved_ = true;
@@ -643,8 +727,6 @@ void PhysicsWorld::updateGeometry(Collider& c) {
         c.object_->setWorldTransform(bt::pose(centre, rot));
         if (c.objectInWorld_) bt_->world.updateSingleAabb(c.object_.get());
     }
-    // Read after the pose: the whole chain is clean, so any later move bumps this version.
-    c.syncedVersion_ = t.version();
     c.synced_ = true;
 }
 
@@ -655,7 +737,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
         return;
     }
     const int layer = std::clamp(c.gameObject().layer(), 0, kLayerCount - 1);
-    const bool moved = !c.synced_ || c.transform().version() != c.syncedVersion_;
+    const bool moved = !c.synced_ || c.moved_;
+    c.moved_ = false;
     const bool restructure = !c.attachedValid_ || c.seenEpoch_ != structureEpoch_ || layer != c.syncedLayer_ ||
                              c.isTrigger_ != c.syncedTrigger_;
     if (restructure || moved) {
@@ -684,13 +767,13 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
         rb.childMoved_ = false;
     }
     Transform& t = rb.transform();
-    if (!rb.synced_ || t.version() != rb.syncedVersion_) {
+    if (!rb.synced_ || rb.moved_) {
         // Game code placed the object: a teleport, velocity kept.
         const btTransform p = bt::pose(glm::vec3(t.localToWorld()[3]), t.rotation());
         body.setWorldTransform(p);
         body.setInterpolationWorldTransform(p);
         body.updateInertiaTensor();
-        rb.syncedVersion_ = t.version();
+        rb.moved_ = false;
         rb.synced_ = true;
     }
     if (rb.moveToPosition_ || rb.moveToRotation_) {
@@ -705,7 +788,7 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
         }
     }
     const btTransform& bodyPose = body.getWorldTransform();
-    for (Collider* c : rb.triggers_) c->object_->setWorldTransform(bodyPose * bt::pose(c->relPos_, c->relRot_));
+    for (Collider* c : rb.triggers_) c->object_->setWorldTransform(bodyPose * *c->relPose_);
     if (!rb.kinematic_) {
         const glm::vec3 v = bt::vec(body.getLinearVelocity()) * (1.f / (1.f + rb.drag_ * dt));
         const glm::vec3 w = bt::vec(body.getAngularVelocity()) * (1.f / (1.f + rb.angularDrag_ * dt));
@@ -720,29 +803,21 @@ void PhysicsWorld::writeBack() {
         if (!rb || !rb->participating_ || !rb->bodyInWorld_) continue;
         btRigidBody& body = *rb->body_;
         Transform& t = rb->transform();
-        bool wrote = false;
+        // Our own write is no game move: neither the body nor the colliders it carries hear of it.
+        const Transform::QuietMoves quiet(t);
         if (!rb->kinematic_) {
             const btTransform& p = body.getWorldTransform();
             t.setPosition(bt::vec(p.getOrigin()));
             t.setRotation(bt::quat(p.getRotation()));
-            wrote = true;
             // The solver may leave a little speed on frozen axes or above the cap.
             rb->setVelocity(rb->velocity());
             rb->setAngularVelocity(rb->angularVelocity());
         } else {
             if (rb->moveToPosition_) t.setPosition(rb->movePosition_);
             if (rb->moveToRotation_) t.setRotation(rb->moveRotation_);
-            wrote = rb->moveToPosition_ || rb->moveToRotation_;
             rb->stepVelocity_ = bt::vec(body.getLinearVelocity());
         }
         rb->moveToPosition_ = rb->moveToRotation_ = false;
-        if (!wrote) continue;
-        // Our own write is no game move: note the versions it produced. A version takes in every
-        // stamp up the chain, so this holds however stale the matrices are; they are worked out
-        // when someone reads them.
-        rb->syncedVersion_ = t.version();
-        for (Collider* c : rb->solids_) c->syncedVersion_ = c->transform().version();
-        for (Collider* c : rb->triggers_) c->syncedVersion_ = c->transform().version();
     }
 }
 

@@ -48,7 +48,7 @@ struct LayerMask {
     friend bool operator==(LayerMask, LayerMask) = default;
 };
 
-class PhysicsWorld : public PhysicsSystem {
+class PhysicsWorld : public PhysicsSystem, private TransformWatcher {
 public:
     static constexpr int kLayerCount = 32;
 
@@ -61,6 +61,9 @@ public:
     static PhysicsWorld* currentOrNull();
 
     void step(float dt) override;
+    void destroyRequested(GameObject& obj) override;
+    void destroyRequested(Component& c) override;
+    void layerChanged(GameObject& obj) override;
 
     glm::vec3 gravity() const { return gravity_; }
     void setGravity(const glm::vec3& g);
@@ -108,6 +111,13 @@ private:
         std::uint32_t contactsBegin = 0, contactCount = 0;
         glm::vec3 velocityA{0.f}, velocityB{0.f};
     };
+
+    // What moved or changed: looked at before the next step, in the order the components
+    // joined, instead of every collider every step.
+    void transformMoved(Transform& t) override;
+    void queue(Collider& c);
+    void queue(Rigidbody& rb);
+    void queueBelow(Transform& t);
 
     // Called by the components.
     void colliderJoined(Collider& c);
@@ -159,6 +169,8 @@ private:
     std::uint32_t nextSerial_ = 1;
     std::uint32_t structureEpoch_ = 1;
     std::vector<Collider*> colliders_;   // registration order; null where gone
+    std::vector<Collider*> dirtyColliders_;
+    std::vector<Rigidbody*> dirtyBodies_;
     std::vector<Rigidbody*> bodies_;     // registration order; null where gone
     bool listsDirty_ = false;
     // Rigidbodies taking part, by their object, for the walk up from a collider.

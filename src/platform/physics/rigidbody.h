@@ -133,8 +133,9 @@ private:
     std::vector<Collider*> solids_;    // compound children, in child order once built
     std::vector<Collider*> triggers_;  // triggers moving with the body
     std::uint32_t layerBits_ = 0;      // layers of the solid colliders
-    unsigned syncedVersion_ = 0;
     bool synced_ = false;
+    bool queued_ = false;  // on the world's list of bodies to look at before the next step
+    bool moved_ = false;   // game code placed it since it was last synced
     glm::vec3 stepVelocity_{0.f};  // as the step began (kinematic: its motion in the step)
 };
 
