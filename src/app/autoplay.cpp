@@ -337,10 +337,13 @@ void Autoplay::steer() {
     view.obstacles.clear();
     if (trafficPool_.get() == nullptr) trafficPool_ = &game::Kesh_TrafficPooling::Instance();
     if (game::Kesh_TrafficPooling* pool = trafficPool_.get())
-        for (const Handle<game::Kesh_TrafficCar>& c : pool->_trafficCars) {
-            if (!c || !c->gameObject().activeInHierarchy() || !c->rigid) continue;
+        for (const Handle<game::Kesh_TrafficCar>& h : pool->_trafficCars) {
+            const game::Kesh_TrafficCar* c = h.get();  // each handle looked up once a frame
+            if (!c || !c->gameObject().activeInHierarchy()) continue;
+            const Rigidbody* body = c->rigid.get();
+            if (!body) continue;
             const glm::vec3 p = c->transform().position();
-            if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, c->rigid->velocity().z});
+            if (p.z > car.z - 20.f && p.z < car.z + 400.f) view.obstacles.push_back({p.x, p.z, body->velocity().z});
         }
     const int lane = chooseLane(view, style_);
     const float target = view.lanes.empty() ? 0.f : view.lanes[static_cast<std::size_t>(lane)];

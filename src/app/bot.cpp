@@ -57,7 +57,21 @@ int chooseLane(const BotView& view, BotStyle style) {
         return lane;
     }
 
-    const float here = std::min(timeToContact(view, current), kHorizon);
+    // Each lane's time to contact, worked out once: the search below asks for lanes again and
+    // again (the bot decides every frame).
+    constexpr int kMemo = 32;
+    float memo[kMemo];
+    bool known[kMemo] = {};
+    const auto contact = [&](int lane) {
+        if (lane >= kMemo) return timeToContact(view, lane);
+        if (!known[lane]) {
+            memo[lane] = timeToContact(view, lane);
+            known[lane] = true;
+        }
+        return memo[lane];
+    };
+
+    const float here = std::min(contact(current), kHorizon);
     if (here >= kComfortSeconds) return current;
     int best = current;
     float bestScore = here;
@@ -66,10 +80,10 @@ int chooseLane(const BotView& view, BotStyle style) {
         // Every lane between here and there is crossed on the way.
         bool passable = true;
         const int step = lane > current ? 1 : -1;
-        for (int l = current + step; l != lane && passable; l += step) passable = timeToContact(view, l) >= kCrossSeconds;
+        for (int l = current + step; l != lane && passable; l += step) passable = contact(l) >= kCrossSeconds;
         if (!passable) continue;
         // A shorter move is a safer one, so nearer lanes win ties.
-        const float score = std::min(timeToContact(view, lane), kHorizon) -
+        const float score = std::min(contact(lane), kHorizon) -
                             kMovePenalty * static_cast<float>(std::abs(lane - current));
         if (score > bestScore + 0.1f) {
             best = lane;

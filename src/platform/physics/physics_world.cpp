@@ -761,14 +761,13 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
     } else if (rb.childMoved_) {
         btCompoundShape& compound = *rb.compound_;
         for (std::size_t i = 0; i < rb.solids_.size(); ++i)
-            compound.updateChildTransform(static_cast<int>(i), bt::pose(rb.solids_[i]->relPos_, rb.solids_[i]->relRot_),
-                                          false);
+            compound.updateChildTransform(static_cast<int>(i), *rb.solids_[i]->relPose_, false);
         compound.recalculateLocalAabb();
         rb.childMoved_ = false;
     }
-    Transform& t = rb.transform();
     if (!rb.synced_ || rb.moved_) {
         // Game code placed the object: a teleport, velocity kept.
+        const Transform& t = rb.transform();
         const btTransform p = bt::pose(glm::vec3(t.localToWorld()[3]), t.rotation());
         body.setWorldTransform(p);
         body.setInterpolationWorldTransform(p);

@@ -18,7 +18,11 @@ bool Selectable::isPadSelected() const {
 
 Graphic* Selectable::graphic() const {
     if (Graphic* g = targetGraphic.get()) return g;
-    return gameObject().getComponent<Graphic>();
+    // Looked up once, not every frame; a destroyed one is looked up again.
+    if (Graphic* g = ownGraphic_.get()) return g;
+    Graphic* g = gameObject().getComponent<Graphic>();
+    ownGraphic_ = g;
+    return g;
 }
 
 void Selectable::lateUpdate() {

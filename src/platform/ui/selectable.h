@@ -38,6 +38,7 @@ public:
 
 private:
     bool pressed_ = false;
+    mutable Handle<Graphic> ownGraphic_;  // the Graphic on this object, once found
 };
 
 }  // namespace rb
