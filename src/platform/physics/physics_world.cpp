@@ -804,6 +804,7 @@ void PhysicsWorld::writeBack() {
         Transform& t = rb->transform();
         // Our own write is no game move: neither the body nor the colliders it carries hear of it.
         const Transform::QuietMoves quiet(t);
+        bool wrote = true;
         if (!rb->kinematic_) {
             const btTransform& p = body.getWorldTransform();
             t.setPosition(bt::vec(p.getOrigin()));
@@ -814,9 +815,16 @@ void PhysicsWorld::writeBack() {
         } else {
             if (rb->moveToPosition_) t.setPosition(rb->movePosition_);
             if (rb->moveToRotation_) t.setRotation(rb->moveRotation_);
+            wrote = rb->moveToPosition_ || rb->moveToRotation_;
             rb->stepVelocity_ = bt::vec(body.getLinearVelocity());
         }
         rb->moveToPosition_ = rb->moveToRotation_ = false;
+        if (!wrote) continue;
+        // The pose just written is where the body is: a move that a body written earlier in this
+        // pass made of it (its parent's, say) is no longer pending.
+        rb->moved_ = false;
+        for (Collider* c : rb->solids_) c->moved_ = false;
+        for (Collider* c : rb->triggers_) c->moved_ = false;
     }
 }
 

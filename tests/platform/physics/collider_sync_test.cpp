@@ -151,5 +151,99 @@ TEST(ColliderSync, BoundsAndClosestPointFollowTheTransform) {
     EXPECT_EQ(box.closestPoint({10.5f, 0.5f, 0}), glm::vec3(10.5f, 0.5f, 0));  // inside
 }
 
+
+// A step looks only at what moved or changed; these are the ways something can, each of which
+// the world must hear of.
+TEST(ColliderSync, AMoveReachesCollidersBelowPartsThatAreAlreadyStale) {
+    PhysicsScene s;
+    s.body("Probe", {0, 0, 0});
+    // A static collider two levels down: moving its parent leaves that parent's matrix stale, so
+    // a later move of the root finds the chain stale on its way down.
+    GameObject& root = s.object("Root", {0, 0, 50});
+    GameObject& mid = s.object("Mid", {0, 0, 0}, &root.transform());
+    s.box("Gate", {0, 0, 0}, {2, 2, 2}, true, &mid.transform());
+    s.steps(1);
+    mid.transform().setLocalPosition({0, 0, 5});
+    root.transform().setPosition({0, 0, -5});  // Gate at z = 0 now
+    s.steps(1);
+    EXPECT_EQ(s.count("Gate enter Probe"), 1);
+
+    // Under a moving body the parts go stale every step, as physics writes the body back; a part
+    // moved by game code still carries its collider along.
+    GameObject& car = s.object("Car", {10, 0, 0});
+    Rigidbody& rb = car.addComponent<Rigidbody>();
+    rb.setUseGravity(false);
+    rb.setVelocity({0, 0, 1});
+    GameObject& model = s.object("Model", {0, 0, 0}, &car.transform());
+    s.box("Bumper", {0, 0, 0}, {1, 1, 1}, false, &model.transform());
+    s.box("Mark", {13, 0, 0.5f}, {1, 1, 1}, true);
+    s.steps(5);
+    EXPECT_EQ(s.count("Mark enter Bumper"), 0);
+    model.transform().setLocalPosition({3, 0, 0});
+    s.steps(1);
+    EXPECT_EQ(s.count("Mark enter Bumper"), 1);
+}
+
+TEST(ColliderSync, ALayerChangedBetweenStepsFiltersFromTheNextStep) {
+    PhysicsScene s;
+    s.world.defineLayer(8, "Ghost");
+    s.world.setLayerCollision(8, 0, false);
+    GameObject& gate = s.box("Gate", {0, 0, 0}, {2, 2, 2}, true);
+    s.body("Probe", {0, 0, 0});
+    s.steps(1);
+    EXPECT_EQ(s.count("Gate enter Probe"), 1);
+    gate.setLayer(8);
+    s.steps(2);
+    EXPECT_EQ(s.count("Gate exit Probe"), 1);
+    gate.setLayer(0);
+    s.steps(1);
+    EXPECT_EQ(s.count("Gate enter Probe"), 2);
+}
+
+TEST(ColliderSync, ABodyUnderAMovingBodyGoesItsOwnWayOrIsCarriedByWhicheverWritesBackLast) {
+    // Bodies are written back in the order they joined. A nested body written after its parent
+    // stays where its own simulation put it; one written before it is carried by the parent's
+    // write, which places it anew for the next step.
+    for (const bool trailerFirst : {false, true}) {
+        SCOPED_TRACE(trailerFirst ? "trailer joined first" : "truck joined first");
+        PhysicsScene s;
+        Rigidbody* early = trailerFirst ? &s.body("Trailer", {0, 0, -6}) : nullptr;
+        GameObject& truck = s.object("Truck", {0, 0, 0});
+        Rigidbody& rb = truck.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        rb.setVelocity({0, 0, 10});
+        Rigidbody& trailer = early ? *early : s.body("Trailer", {0, 0, -6});
+        trailer.transform().setParent(&truck.transform());
+        s.steps(50);  // one second
+        EXPECT_NEAR(rb.position().z, 10.f, 0.2f);
+        if (trailerFirst)
+            EXPECT_NEAR(trailer.position().z, rb.position().z - 6.f, 0.01f);
+        else
+            EXPECT_EQ(trailer.position().z, -6.f);
+    }
+}
+
+TEST(ColliderSync, ASubtreeMovedFromOneBodyToAnotherRidesWithTheNewOne) {
+    PhysicsScene s;
+    auto car = [&](const char* name, float x) -> Rigidbody& {
+        GameObject& o = s.object(name, {x, 0, 0});
+        Rigidbody& rb = o.addComponent<Rigidbody>();
+        rb.setUseGravity(false);
+        return rb;
+    };
+    Rigidbody& a = car("A", 0);
+    Rigidbody& b = car("B", 20);
+    GameObject& rack = s.object("Rack", {0, 0, 0}, &a.transform());
+    GameObject& box = s.box("Box", {0, 0, 0}, {1, 1, 1}, false, &rack.transform());
+    s.steps(2);
+    rack.transform().setParent(&b.transform(), false);
+    EXPECT_EQ(box.getComponent<BoxCollider>()->attachedRigidbody(), &b);
+    b.setVelocity({0, 0, 10});
+    s.box("Mark", {20, 0, 5}, {1, 1, 1}, true);
+    s.steps(30);  // B and its box pass z = 5
+    EXPECT_EQ(s.count("Mark enter Box"), 1);
+    EXPECT_EQ(a.position(), glm::vec3(0.f));
+}
+
 }  // namespace
 }  // namespace rb::test
