@@ -21,8 +21,9 @@ nlohmann::json lastJsonLine(const std::string& out) {
 TEST(AutoplayE2E, MissionZeroIsDrivenFromItsBriefingToTheFinish) {
     ScratchDir dir;
     const std::string L = dir / "run.log";
-    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "mission:0", "--seconds", "300",
-                          "--log", L},
+    // A fixed seed: the traffic, and so the run, is the same every time.
+    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--seed", "1", "--autoplay", "mission:0",
+                          "--seconds", "300", "--log", L},
                          dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = lastJsonLine(r.out);
@@ -36,6 +37,8 @@ TEST(AutoplayE2E, MissionZeroIsDrivenFromItsBriefingToTheFinish) {
     EXPECT_EQ(j["outcome"], "complete");
     const auto catalogue = nlohmann::json::parse(readAll(std::string(RB_TEST_DATA_DIR) + "/catalogue.json"));
     const double km = catalogue["missions"][0]["distance"].get<double>() / 1000.0;
+    // The road driven, lane changes included: the finish line and a little past it.
+    EXPECT_GE(j["distance_km"].get<double>(), km);
     EXPECT_NEAR(j["distance_km"].get<double>(), km, 0.05 * km);
     // The first car at its top speed at least (more under nitro).
     EXPECT_GE(j["max_speed"].get<double>(), catalogue["cars"][0]["topSpeed"].get<double>());

@@ -280,7 +280,7 @@ TEST(HardeningE2E, ABalanceAtTheLimitStaysThereAndANegativeOneIsReported) {
     ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
 
     sqlite(P, "update prefs set value=2147483000 where key='CoinCount'", dir);
-    Result r = roadblaze({"--headless", "--profile", P, "--autoplay", "mission:0"}, dir);
+    Result r = roadblaze({"--headless", "--profile", P, "--seed", "1", "--autoplay", "mission:0"}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = summaryOf(r);
     ASSERT_EQ(j["outcome"], "complete");

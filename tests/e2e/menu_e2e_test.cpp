@@ -1,5 +1,6 @@
 // The menus through the binary: autoplay reaching runs and the garage through the menu's own
 // buttons, and scripts for the settings, the exit and the coin videos, read back from the profile.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -37,6 +38,8 @@ protected:
 
     Result run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--headless", "--profile", P, "--log", L});
+        // The same traffic every time, unless the test picks its own seed.
+        if (std::find(args.begin(), args.end(), "--seed") == args.end()) args.insert(args.end(), {"--seed", "1"});
         return roadblaze(args, dir);
     }
     // A profile that has booted once, with these keys stored on top.

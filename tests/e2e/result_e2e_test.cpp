@@ -42,7 +42,7 @@ long long payout(const nlohmann::json& j) {
 TEST(ResultE2E, AFinishedMissionPaysIntoTheProfileAndAdvancesIt) {
     ScratchDir dir;
     const std::string P = dir / "p.sqlite3";
-    Result r = roadblaze({"--headless", "--profile", P, "--autoplay", "mission:0"}, dir);
+    Result r = roadblaze({"--headless", "--profile", P, "--seed", "1", "--autoplay", "mission:0"}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = summaryOf(r);
     EXPECT_EQ(j["outcome"], "complete");
@@ -91,7 +91,8 @@ TEST(ResultE2E, AClockRunningOutUnderTheFinishBannerLeavesTheRunCompleteAndPaidO
 TEST(ResultE2E, WithAVideoAtHandTheBotDoublesThePayout) {
     ScratchDir dir;
     const std::string P = dir / "p.sqlite3";
-    Result r = roadblaze({"--headless", "--settings", testAdSettings(dir), "--profile", P, "--autoplay", "mission:0"}, dir);
+    Result r = roadblaze(
+        {"--headless", "--settings", testAdSettings(dir), "--profile", P, "--seed", "1", "--autoplay", "mission:0"}, dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = summaryOf(r);
     EXPECT_EQ(j["outcome"], "complete");

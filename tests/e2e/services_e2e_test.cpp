@@ -82,7 +82,8 @@ TEST(ServicesE2E, ARunsEventsGoToTheFileInOrderAndReachTheEndpointEvenAfterARest
         s["analyticsEndpoint"] = "http://127.0.0.1:" + std::to_string(port) + "/events";
     });
     // The endpoint is down for the run.
-    Result run = roadblaze({"--headless", "--autoplay", "mission:0", "--profile", P, "--settings", settings}, dir);
+    Result run = roadblaze({"--headless", "--seed", "1", "--autoplay", "mission:0", "--profile", P, "--settings", settings},
+                           dir);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const std::vector<std::string> listed = {"app_start", "1-mission_start", "1-level_complete", "1-mission_end"};
     EXPECT_EQ(eventNames(readAll(dir / "analytics.jsonl")), listed);

@@ -55,7 +55,7 @@ TEST(TrafficE2E, RecklessBotInTwoWayTrafficLosesEveryHeartAndTheRevive) {
 TEST(TrafficE2E, FreeModeNeverEndsHoweverOftenTheCarCrashes) {
     ScratchDir dir;
     Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "free", "--bot", "reckless",
-                          "--seconds", "60"},
+                          "--seconds", "60", "--seed", "1"},
                          dir);
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = summaryOf(r);
