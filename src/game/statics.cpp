@@ -27,6 +27,7 @@
 #include "game/vehicle/my_player.h"
 #include "game/vehicle/pickups_collision.h"
 #include "game/vehicle/player_gear_system.h"
+#include "game/vehicle/sideway_collision.h"
 
 namespace rb::game {
 
@@ -45,6 +46,7 @@ void resetGameStatics() {
     PlayerGearSystem::instance.reset();
     CameraFollow2::instance.reset();
     PickUpsCollision::istexture = false;
+    sidewayCollision::sparks.clear();
     // Road, traffic and pickups.
     ChunksSpawner::_instance.reset();
     Kesh_TrafficPooling::instance.reset();

@@ -1,15 +1,24 @@
 #include "game/vehicle/sideway_collision.h"
 
+#include <algorithm>
+#include <typeinfo>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/collision.h"
 
 namespace rb::game {
 
-sidewayCollision::sidewayCollision() { bind("HitFunc", &sidewayCollision::HitFunc); }
+std::vector<sidewayCollision::Spark> sidewayCollision::sparks;
+
+sidewayCollision::sidewayCollision() {
+    bind("HitFunc", &sidewayCollision::HitFunc);
+    bind("SparkOut", &sidewayCollision::SparkOut);
+}
 
 void sidewayCollision::onCollisionEnter(const Collision& collision) {
     // The tag comes first: traffic rubbing against a rail must not need the player at all.
@@ -18,18 +27,45 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
     // A crash under way has its own reaction.
     if (gm.isAIAnimRun || MyPlayer::Instance->isHitWithAI) return;
 
-    GameObject& spark = gameObject().engine().instantiate(hitParticle.at(0), &player->transform());
-    spark.transform().setPosition(collision.contacts[0].point);
-    spark.transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
-    obj = &spark;
-    spark.setActive(true);
-    destroy(spark, kSparkLife);
+    // A spark that has died out is lit again rather than a new one made: the cars share them,
+    // so scraping builds no objects once the run has had as many sparks at once as it needs.
+    const double now = Time::timePrecise();
+    const std::type_info& kind = hitParticle.at(0).target_type();
+    Transform& rider = player->transform();
+    GameObject* spark = nullptr;
+    for (std::size_t i = 0; i < sparks.size(); ++i) {
+        GameObject* s = sparks[i].object.get();
+        if (!s || s->activeSelf() || sparks[i].kind != &kind || s->transform().parent() != &rider) continue;
+        spark = s;
+        // Kept in the order they were lit.
+        std::rotate(sparks.begin() + static_cast<std::ptrdiff_t>(i), sparks.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    sparks.end());
+        sparks.back().outAt = now + kSparkLife;
+        break;
+    }
+    if (!spark) {
+        std::erase_if(sparks, [](const Spark& k) { return !k.object; });
+        spark = &gameObject().engine().instantiate(hitParticle.at(0), &rider);
+        sparks.push_back({spark, &kind, now + kSparkLife});
+    }
+    spark->transform().setPosition(collision.contacts[0].point);
+    spark->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+    obj = spark;
+    spark->setActive(true);
+    invoke("SparkOut", kSparkLife);
 
     gm.isSideWayHit = true;
     invoke("HitFunc", kHitFlagTime);
 }
 
 void sidewayCollision::HitFunc() { GameManager::instance->isSideWayHit = false; }
+
+void sidewayCollision::SparkOut() {
+    // Whichever car's call comes first puts out every spark whose time is up.
+    const double now = Time::timePrecise();
+    for (const Spark& k : sparks)
+        if (GameObject* s = k.object.get(); s && s->activeSelf() && k.outAt <= now) s->setActive(false);
+}
 
 void sidewayCollision::listReferences(ReferenceList& refs) const {
     refs("hitParticle", hitParticle)

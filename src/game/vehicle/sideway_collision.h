@@ -1,6 +1,7 @@
 #pragma once
 // Sparks where the player's car scrapes along this object (a rail, a traffic car's side).
 #include "platform/core/references.h"
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -29,6 +30,17 @@ public:
     void onCollisionEnter(const Collision& collision) override;
     // Delayed call: the scrape is over for the run controller.
     void HitFunc();
+    // Delayed call: the sparks whose time is up go out.
+    void SparkOut();
+
+    // The spark effects made so far, in the order they were last lit; they go out instead of
+    // being destroyed and are lit again for the next scrape of any car.
+    struct Spark {
+        Handle<GameObject> object;
+        const std::type_info* kind;  // the template that made it
+        double outAt;
+    };
+    static std::vector<Spark> sparks;
 };
 
 }  // namespace rb::game

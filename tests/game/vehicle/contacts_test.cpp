@@ -318,12 +318,50 @@ TEST_F(SideScrape, SparksAtTheFirstContactUnderThePlayerForAThirdOfASecond) {
     seconds(0.3, kStep);
     EXPECT_TRUE(rail->obj);
     EXPECT_TRUE(gm->isSideWayHit);
+    EXPECT_TRUE(spark.activeSelf());
     seconds(0.1, kStep);  // 0.4 s
-    EXPECT_FALSE(rail->obj);
-    EXPECT_EQ(sparks(), 0);
+    EXPECT_FALSE(spark.activeSelf());
     EXPECT_TRUE(gm->isSideWayHit);
     seconds(0.14, kStep);  // 0.54 s: HitFunc has run
     EXPECT_FALSE(gm->isSideWayHit);
+
+    // The next scrape lights the spark that went out instead of making another.
+    body->transform().setLocalPosition({0.f, 0.f, 0.f});
+    frames(2, kStep);
+    scrape();
+    EXPECT_EQ(sparks(), 1);
+    EXPECT_EQ(rail->obj.get(), &spark);
+    EXPECT_TRUE(spark.activeSelf());
+    EXPECT_TRUE(gm->isSideWayHit);
+}
+
+TEST_F(SideScrape, SparksOverlappingInTimeAreTwoAndGoOutOldestFirst) {
+    Collision hit;
+    hit.gameObject = model;
+    hit.collider = model->getComponent<BoxCollider>();
+    const ContactPoint point{{2.5f, 0.f, 0.f}, {1.f, 0.f, 0.f}, -0.1f};
+    hit.contacts = std::span<const ContactPoint>(&point, 1);
+    rail->onCollisionEnter(hit);
+    GameObject* first = rail->obj.get();
+    seconds(0.2, kStep);
+    rail->onCollisionEnter(hit);
+    GameObject* second = rail->obj.get();
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(sparks(), 2);
+    seconds(0.2, kStep);  // 0.4 s: the first is out, the second still lit
+    EXPECT_FALSE(first->activeSelf());
+    EXPECT_TRUE(second->activeSelf());
+    seconds(0.2, kStep);
+    EXPECT_FALSE(second->activeSelf());
+    // Both out: the next scrape, of another object, lights the one that has been out longest.
+    auto& otherRail = object("Rail2").addComponent<sidewayCollision>();
+    otherRail.player = carRoot;
+    otherRail.hitParticle = rail->hitParticle;
+    otherRail.onCollisionEnter(hit);
+    EXPECT_EQ(otherRail.obj.get(), first);
+    EXPECT_TRUE(first->activeSelf());
+    EXPECT_EQ(sparks(), 2);
 }
 
 TEST_F(SideScrape, NoSparksDuringACrashOrForOtherObjects) {
