@@ -163,7 +163,15 @@ const glm::mat4& Transform::worldToLocal() const {
     return worldInverse_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    if (!dirty_) return glm::vec3(world_[3]);
+    // The matrix's last column alone, worked out as the full product would: many readers (a
+    // car's position each frame) never need the rest.
+    const glm::vec4 local = glm::vec4(localPosition_, 1.f) + glm::vec4(0.f);
+    if (!parent_) return glm::vec3(local);
+    const glm::mat4& p = parent_->localToWorld();
+    return glm::vec3(p[0] * local[0] + p[1] * local[1] + p[2] * local[2] + p[3] * local[3]);
+}
 
 glm::quat Transform::rotation() const {
     updatePose();
@@ -191,6 +199,17 @@ void Transform::setRotation(const glm::quat& q) {
         return;
     }
     setLocalRotation(glm::inverse(parent_->rotation()) * q);
+}
+
+void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
+    if (parent_) {
+        localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f));
+        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+    } else {
+        localPosition_ = p;
+        localRotation_ = glm::normalize(q);
+    }
+    markDirty();
 }
 
 void Transform::setEulerAngles(const glm::vec3& d) { setRotation(euler(d)); }

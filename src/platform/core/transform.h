@@ -48,6 +48,8 @@ public:
     glm::vec3 lossyScale() const;
     void setPosition(const glm::vec3& p);
     void setRotation(const glm::quat& q);
+    // Both at once, as setPosition then setRotation would leave them, with one walk down.
+    void setPositionAndRotation(const glm::vec3& p, const glm::quat& q);
     void setEulerAngles(const glm::vec3& degrees);
 
     glm::vec3 forward() const;  // +z

@@ -165,9 +165,11 @@ struct PhysicsWorld::Bullet {
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
         // Cars cover up to a metre a step against the tree's 5 cm leaf margin, so without this every
         // moving proxy is re-inserted and re-tested every step. Leaves stretched ahead along the
-        // motion by two half-sizes hold for several steps; pairs may be found earlier, never
-        // later, and with the order above that changes no result.
-        broadphase.setVelocityPrediction(2.f);
+        // motion by two and a half half-sizes hold for several steps; pairs may be found earlier,
+        // never later, and with the order above that changes no result. Longer leaves re-insert
+        // less but meet more neighbours: 2.5 costs least from 13 cars to 104 (3 is cheaper at 13
+        // and dearer at 104).
+        broadphase.setVelocityPrediction(2.5f);
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     btDefaultCollisionConfiguration config;
@@ -807,8 +809,7 @@ void PhysicsWorld::writeBack() {
         bool wrote = true;
         if (!rb->kinematic_) {
             const btTransform& p = body.getWorldTransform();
-            t.setPosition(bt::vec(p.getOrigin()));
-            t.setRotation(bt::quat(p.getRotation()));
+            t.setPositionAndRotation(bt::vec(p.getOrigin()), bt::quat(p.getRotation()));
             // The solver may leave a little speed on frozen axes or above the cap.
             rb->setVelocity(rb->velocity());
             rb->setAngularVelocity(rb->angularVelocity());
