@@ -2,6 +2,10 @@
 // cached world matrix.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/core/engine.h"
@@ -58,6 +62,40 @@ TEST_F(Transforms, ChildWorldPoseComposesThroughItsParents) {
     EXPECT_TRUE(near(child.localPosition(), {-2.5f, 2.5f, 2.5f}));
     child.setRotation(Transform::euler({0, 0, 0}));
     EXPECT_TRUE(same(child.localRotation(), Transform::euler({0, -90, 0})));
+}
+
+// The shortcuts must give the very bits the long way gives: a run's result rests on them.
+TEST_F(Transforms, ShortcutsMatchTheLongWayBitForBit) {
+    Transform& root = make("Root");
+    root.setLocalPosition({-0.f, 3.7f, -1e-3f});
+    root.setLocalEulerAngles({10, 33, -7});
+    root.setLocalScale({1.5f, 0.8f, 1.1f});
+    Transform& mid = make("Mid", &root);
+    mid.setLocalPosition({0.3f, -0.f, 12.9f});
+    mid.setLocalEulerAngles({0, -71, 4});
+    Transform& leaf = make("Leaf", &mid);
+    Transform& twin = make("Twin", &mid);
+    const auto bits = [](const glm::vec3& v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x), std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    const glm::vec3 p{-4.25f, 0.125f, 1033.7f};
+    const glm::quat q = glm::normalize(glm::quat(0.9f, 0.05f, -0.4f, 0.02f));
+    for (int round = 0; round < 2; ++round) {
+        leaf.setPositionAndRotation(p, q);
+        twin.setPosition(p);
+        twin.setRotation(q);
+        EXPECT_EQ(leaf.localPosition(), twin.localPosition());
+        EXPECT_EQ(leaf.localRotation(), twin.localRotation());
+        // Read while stale (no matrix built yet), then from the built matrix.
+        for (Transform* t : {&root, &mid, &leaf}) {
+            const glm::vec3 early = t->position();
+            EXPECT_EQ(bits(early), bits(glm::vec3(t->localToWorld()[3]))) << t->gameObject().name();
+            EXPECT_EQ(bits(early), bits(t->position()));
+        }
+        root.setLocalPosition({-0.f, -0.f, 2.f});  // a negative zero at the root stays a plain zero
+    }
+    EXPECT_EQ(bits(root.position())[0], 0u);
 }
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
