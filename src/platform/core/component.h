@@ -75,11 +75,19 @@ public:
     bool isInvoking(std::string_view method) const;
     bool isInvoking() const;
 
+    // Which of the physics components this is: the physics world looks through an object's
+    // components on every move of a transform it watches, and this spares it the casts.
+    enum class PhysicsRole : std::uint8_t { None, Collider, Rigidbody };
+    PhysicsRole physicsRole() const { return physicsRole_; }
+
     RoutineHandle startRoutine(Routine routine);
     RoutineHandle startRoutine(std::string_view name);
     void stopRoutine(RoutineHandle h);
     void stopRoutine(std::string_view name);
     void stopAllRoutines();
+
+protected:
+    PhysicsRole physicsRole_ = PhysicsRole::None;  // set by the physics components' constructors
 
 private:
     friend class GameObject;

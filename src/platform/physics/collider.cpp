@@ -26,6 +26,7 @@ Transform& Collision::transform() const { return gameObject->transform(); }
 Collider::Collider()
     : shape_(std::make_unique<btBoxShape>(btVector3(0.5f, 0.5f, 0.5f))),
       relPose_(std::make_unique<btTransform>(btTransform::getIdentity())) {
+    physicsRole_ = PhysicsRole::Collider;
     shape_->setUserPointer(this);
 }
 

@@ -133,6 +133,14 @@ bool samePose(const glm::vec3& p0, const glm::quat& q0, const glm::vec3& p1, con
     return std::abs(std::abs(glm::dot(q0, q1)) - 1.f) <= kPoseEpsilon;
 }
 
+Collider* asCollider(Component* c) {
+    return c->physicsRole() == Component::PhysicsRole::Collider ? static_cast<Collider*>(c) : nullptr;
+}
+
+Rigidbody* asRigidbody(Component* c) {
+    return c->physicsRole() == Component::PhysicsRole::Rigidbody ? static_cast<Rigidbody*>(c) : nullptr;
+}
+
 template <class T>
 void eraseValue(std::vector<T*>& v, const T* value) {
     v.erase(std::remove(v.begin(), v.end(), value), v.end());
@@ -664,10 +672,10 @@ void PhysicsWorld::queue(Rigidbody& rb) {
 
 void PhysicsWorld::transformMoved(Transform& t) {
     for (const auto& comp : t.gameObject().components()) {
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_) {
+        if (auto* c = asCollider(comp.get()); c && c->world_ == this && c->participating_) {
             c->moved_ = true;
             queue(*c);
-        } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this && rb->participating_) {
+        } else if (auto* rb = asRigidbody(comp.get()); rb && rb->world_ == this && rb->participating_) {
             rb->moved_ = true;
             queue(*rb);
         }
@@ -678,9 +686,9 @@ void PhysicsWorld::queueBelow(Transform& t) {
     if (!t.watchedHereOrBelow()) return;
     if (t.watched())
         for (const auto& comp : t.gameObject().components()) {
-            if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_)
+            if (auto* c = asCollider(comp.get()); c && c->world_ == this && c->participating_)
                 queue(*c);
-            else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && rb->world_ == this && rb->participating_)
+            else if (auto* rb = asRigidbody(comp.get()); rb && rb->world_ == this && rb->participating_)
                 queue(*rb);
         }
     for (Transform* child : t.children()) queueBelow(*child);
@@ -689,15 +697,15 @@ void PhysicsWorld::queueBelow(Transform& t) {
 void PhysicsWorld::destroyRequested(GameObject& obj) { queueBelow(obj.transform()); }
 
 void PhysicsWorld::destroyRequested(Component& comp) {
-    if (auto* c = dynamic_cast<Collider*>(&comp); c && c->world_ == this && c->participating_)
+    if (auto* c = asCollider(&comp); c && c->world_ == this && c->participating_)
         queue(*c);
-    else if (auto* rb = dynamic_cast<Rigidbody*>(&comp); rb && rb->world_ == this && rb->participating_)
+    else if (auto* rb = asRigidbody(&comp); rb && rb->world_ == this && rb->participating_)
         queue(*rb);
 }
 
 void PhysicsWorld::layerChanged(GameObject& obj) {
     for (const auto& comp : obj.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get()); c && c->world_ == this && c->participating_) queue(*c);
+        if (auto* c = asCollider(comp.get()); c && c->world_ == this && c->participating_) queue(*c);
 }
 
 void PhysicsWorld::updateGeometry(Collider& c) {

@@ -13,6 +13,7 @@ Rigidbody::Rigidbody()
     : compound_(std::make_unique<btCompoundShape>()),
       body_(std::make_unique<btRigidBody>(
           btRigidBody::btRigidBodyConstructionInfo(1.f, nullptr, compound_.get(), btVector3(1, 1, 1)))) {
+    physicsRole_ = PhysicsRole::Rigidbody;
     body_->setUserPointer(this);
     body_->setUserIndex(bt::kRigidbody);
     // Gravity is ours to set per body (useGravity); gyroscopic terms would turn frozen axes.
