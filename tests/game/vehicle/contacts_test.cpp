@@ -332,6 +332,10 @@ TEST_F(SideScrape, SparksAtTheFirstContactUnderThePlayerForAThirdOfASecond) {
     EXPECT_EQ(sparks(), 1);
     EXPECT_EQ(rail->obj.get(), &spark);
     EXPECT_TRUE(spark.activeSelf());
+    // Lit again from the start, as a new one would be.
+    const Particles& fx = *spark.getComponent<Particles>();
+    EXPECT_TRUE(fx.isPlaying());
+    EXPECT_LT(fx.elapsed(), 2.f * kStep);
     EXPECT_TRUE(gm->isSideWayHit);
 }
 
