@@ -11,6 +11,23 @@ void* gFreeFrames[kClasses] = {};
 
 std::size_t classOf(std::size_t size) { return (size + kStep - 1) / kStep; }
 
+// New frames are carved from large chunks, so the first routine of a kind that starts mid-run
+// (a hit's blink, say) finds room taken at boot instead of asking the heap in a frame.
+constexpr std::size_t kChunkBytes = std::size_t(64) << 10;
+unsigned char* gChunk = nullptr;
+std::size_t gChunkLeft = 0;
+
+void* carve(std::size_t bytes) {
+    if (gChunkLeft < bytes) {
+        gChunk = static_cast<unsigned char*>(::operator new(kChunkBytes));
+        gChunkLeft = kChunkBytes;
+    }
+    void* out = gChunk;
+    gChunk += bytes;
+    gChunkLeft -= bytes;
+    return out;
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -20,7 +37,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
         gFreeFrames[cls] = *static_cast<void**>(frame);
         return frame;
     }
-    return ::operator new(cls * kStep);
+    return carve(cls * kStep);
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
