@@ -72,6 +72,7 @@ void AudioSource::playOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
     if (oneShots_.size() >= maxOneShotRecords) oneShots_.erase(oneShots_.begin());
     oneShots_.push_back({clip, volumeScale, mute_, Time::frameCount()});
     AudioBackend::current().playOneShot(*this, *clip, volumeScale);
+    if (voices_.size() >= maxVoices) voices_.erase(voices_.begin());
     voices_.push_back({std::move(clip), 0.f});
 }
 

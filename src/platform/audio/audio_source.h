@@ -25,12 +25,15 @@ struct OneShotRecord {
 class AudioSource : public Component {
 public:
     static constexpr std::size_t maxOneShotRecords = 64;
+    // As on the device: a source sounds this many one-shots at most, and the oldest gives way.
+    // A paused source keeps its one-shots, so without a bound they would pile up.
+    static constexpr std::size_t maxVoices = 16;
 
     // Room for the records and for the one-shots a busy source sounds at once, made with the
     // source, so that a one-shot during a run grows no list.
     AudioSource() {
         oneShots_.reserve(maxOneShotRecords);
-        voices_.reserve(16);
+        voices_.reserve(maxVoices);
     }
 
     bool playOnAwake = true;
@@ -69,6 +72,7 @@ public:
 
     int playCount() const { return playCount_; }        // play() calls that started the clip
     int oneShotCount() const { return oneShotCount_; }  // one-shots started
+    std::size_t voicesSounding() const { return voices_.size(); }  // one-shots not yet played out
     const std::vector<OneShotRecord>& oneShots() const { return oneShots_; }  // latest, oldest first
     void clearRecords();
 

@@ -222,6 +222,26 @@ TEST_F(AudioSources, OneShotsPlayOverTheClipAndAreRecorded) {
     EXPECT_TRUE(sfx.oneShots().empty());
 }
 
+TEST_F(AudioSources, APausedSourceHoldsAtMostAVoicePoolOfOneShotsAndPlaysThemOutAfterwards) {
+    auto boom = AudioClip::silence("Boom", 0.5f);
+    AudioSource& sfx = source("Nitro", second);
+    sfx.playOneShot(boom);
+    sfx.pause();
+    // A run left paused for good still fires its one-shots here.
+    for (int i = 0; i < 500; ++i) {
+        sfx.playOneShot(boom);
+        runFor(0.02f);
+    }
+    EXPECT_EQ(sfx.voicesSounding(), AudioSource::maxVoices);
+    EXPECT_FALSE(sfx.isPlaying());
+    EXPECT_EQ(sfx.oneShotCount(), 501);
+    sfx.unPause();
+    EXPECT_TRUE(sfx.isPlaying());
+    runFor(0.6f);
+    EXPECT_EQ(sfx.voicesSounding(), 0u);
+    EXPECT_FALSE(sfx.isPlaying());
+}
+
 TEST_F(AudioSources, OnlySourcesThatAreOnPlayAndPlayOnAwakePlaysWhenSwitchedOn) {
     AudioSource* music = nullptr;
     AudioSource* sfx = nullptr;
