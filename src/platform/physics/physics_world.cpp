@@ -163,6 +163,40 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
     PhysicsWorld* world;
 };
 
+namespace {
+
+// Two passes of Bullet's step do work whose result our bodies never use, so they are left out:
+// what the step computes stays the same to the bit.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    // Drag is ours (Rigidbody keeps Bullet's damping at 0), and Bullet's damping with factors of 0
+    // multiplies the velocities by powf(1, dt) = 1.
+    void predictUnconstraintMotion(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject()) continue;
+            if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
+            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+    // Predictive contacts are made only for bodies with a swept-motion threshold, and none has
+    // one: the pass would predict every body's pose to throw it away.
+    void createPredictiveContacts(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.f) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+    }
+};
+
+}  // namespace
+
 struct PhysicsWorld::Bullet {
     explicit Bullet(PhysicsWorld& w)
         : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(w) {
@@ -184,7 +218,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world;
+    StepWorld world;
     Filter filter;
 };
 
