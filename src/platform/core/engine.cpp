@@ -1,8 +1,8 @@
 #include "platform/core/engine.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -313,7 +313,7 @@ void Engine::releaseComponent(Component& c) {
         const std::size_t slot = c.stepSlots_[k];
         if (slot < list.items.size() && list.items[slot] == &c) {
             list.items[slot] = nullptr;
-            list.due[slot] = 0;
+            list.setDue(slot, false);
             stepListsDirty_ = true;
         }
     }
@@ -418,18 +418,17 @@ void Engine::componentAttached(Component& c) {
     components_.push_back(&c);
     for (int k = 0; k < kStepListCount; ++k) {
         c.stepSlots_[k] = static_cast<std::uint32_t>(stepLists_[k].items.size());
-        stepLists_[k].items.push_back(&c);
-        stepLists_[k].due.push_back(0);
+        stepLists_[k].push(&c);
     }
     if (c.gameObject_->activeInHierarchy_) requestActivation(c);
 }
 
 void Engine::refreshDue(Component& c) {
-    const std::uint8_t due = frameStepsDue(&c) ? 1 : 0;
+    const bool due = frameStepsDue(&c);
     for (int k = 0; k < kStepListCount; ++k) {
         StepListData& list = stepLists_[k];
         const std::size_t slot = c.stepSlots_[k];
-        if (slot < list.items.size() && list.items[slot] == &c) list.due[slot] = due;
+        if (slot < list.items.size() && list.items[slot] == &c) list.setDue(slot, due);
     }
 }
 
@@ -588,17 +587,18 @@ void Engine::runStepList(StepList which, std::uint8_t idleBit, Call&& call) {
     // they are read by index every time.
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
-        // Most entries are not due: eight at a time while they are all clear.
-        for (std::uint64_t word; i + 8 <= n; i += 8) {
-            std::memcpy(&word, list.due.data() + i, sizeof word);
-            if (word != 0) break;
+        // The word is read afresh each time: a call may switch later entries on or off.
+        const std::uint64_t word = list.due[i >> 6] >> (i & 63);
+        if (word == 0) {
+            i |= 63;  // on to the next word
+            continue;
         }
+        i += static_cast<std::size_t>(std::countr_zero(word));
         if (i >= n) break;
-        if (!list.due[i]) continue;
         Component* c = list.items[i];
         if (c->idleSteps_ & idleBit) {
             list.items[i] = nullptr;
-            list.due[i] = 0;
+            list.setDue(i, false);
             stepListsDirty_ = true;
             continue;
         }
@@ -625,10 +625,11 @@ void Engine::compactComponents() {
                 if (!c) continue;
                 c->stepSlots_[k] = static_cast<std::uint32_t>(out);
                 list.items[out] = c;
-                list.due[out++] = list.due[i];
+                list.setDue(out++, list.isDue(i));  // out <= i: no bit is read after it is written
             }
             list.items.resize(out);
-            list.due.resize(out);
+            list.due.resize((out + 63) / 64);
+            if (out & 63) list.due.back() &= (std::uint64_t(1) << (out & 63)) - 1;
         }
     }
     if (!componentsDirty_) return;

@@ -213,7 +213,20 @@ private:
     // visiting the many components of switched-off objects.
     struct StepListData {
         std::vector<Component*> items;
-        std::vector<std::uint8_t> due;
+        std::vector<std::uint64_t> due;  // one bit per entry, so a loop skips 64 idle ones at once
+
+        bool isDue(std::size_t i) const { return (due[i >> 6] >> (i & 63)) & 1; }
+        void setDue(std::size_t i, bool on) {
+            const std::uint64_t bit = std::uint64_t(1) << (i & 63);
+            if (on)
+                due[i >> 6] |= bit;
+            else
+                due[i >> 6] &= ~bit;
+        }
+        void push(Component* c) {
+            if ((items.size() & 63) == 0) due.push_back(0);
+            items.push_back(c);
+        }
     };
     StepListData stepLists_[kStepListCount];
     void refreshDue(Component& c);

@@ -125,6 +125,53 @@ TEST(Lifecycle, SwitchingOnWhatIsAlreadyOnDoesNothing) {
     EXPECT_THAT(j, ElementsAre("C.onEnable")) << "awake and start happen once";
 }
 
+// Switches other objects on and off from its own update.
+class Switcher : public Component {
+public:
+    std::vector<std::pair<GameObject*, bool>> flips;
+    void update() override {
+        for (auto& [obj, on] : flips) obj->setActive(on);
+    }
+};
+
+TEST(Lifecycle, UpdatesFollowSwitchesMadeDuringTheLoopAcrossALongList) {
+    // Enough components that the due entries sit in several words, most of them switched off,
+    // as the pools of a run are.
+    Journal j;
+    Engine engine;
+    std::vector<GameObject*> objs;
+    Switcher* sw = nullptr;
+    for (int i = 0; i < 200; ++i) {
+        // The switcher updates between 99 and 100.
+        if (i == 100) sw = &engine.createObject("S").addComponent<Switcher>();
+        GameObject& o = engine.createObject("O" + std::to_string(i));
+        o.addComponent<Recorder>(j, std::to_string(i), Recorder::Frames::UpdateOnly);
+        objs.push_back(&o);
+    }
+    engine.runFrame(0.02f);
+    for (int i = 0; i < 200; ++i)
+        if (i % 50 != 0 && i != 10 && i != 130) objs[static_cast<std::size_t>(i)]->setActive(false);
+    // It switches on later entries (in its own word and in another) and an earlier one, and
+    // switches off a later one: the later ones count this frame, the earlier one from the next.
+    sw->flips = {{objs[110], true}, {objs[190], true}, {objs[5], true}, {objs[130], false}};
+    j.clear();
+    engine.runFrame(0.02f);
+    std::vector<std::string> updates;
+    for (const std::string& e : j)
+        if (e.ends_with(".update")) updates.push_back(e);
+    EXPECT_THAT(updates, ElementsAre("0.update", "10.update", "50.update", "100.update", "110.update", "150.update", "190.update"));
+
+    sw->flips.clear();
+    engine.destroy(*objs[50]);  // leaves a hole that the end of the frame closes up
+    engine.runFrame(0.02f);
+    j.clear();
+    engine.runFrame(0.02f);
+    updates.clear();
+    for (const std::string& e : j)
+        if (e.ends_with(".update")) updates.push_back(e);
+    EXPECT_THAT(updates, ElementsAre("0.update", "5.update", "10.update", "100.update", "110.update", "150.update", "190.update"));
+}
+
 TEST(Lifecycle, BatchHoldsCreationStepsUntilItCloses) {
     Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
