@@ -124,14 +124,18 @@ void Kesh_TrafficCar::fixedUpdate() {
     const float dt = Time::deltaTime();
     desiredSpeed = kCruiseSpeed;
     Rigidbody& body = *rigid;
+    glm::quat rotation = body.rotation();
     // Oncoming cars keep the heading they were placed with.
     if (!immobilized && Splash::Instance().mode != Splash::Mode::TwoWay) {
         // A rotation set on the body places it anew in the physics world, colliders and all: a
         // car already heading straight is left alone.
-        const glm::quat heading = nlerp(body.rotation(), steeringAngle, 5.f * dt);
-        if (heading != body.rotation()) body.setRotation(heading);
+        const glm::quat heading = nlerp(rotation, steeringAngle, 5.f * dt);
+        if (heading != rotation) {
+            body.setRotation(heading);
+            rotation = body.rotation();  // as the transform holds it, which may differ in the last bit
+        }
     }
-    const glm::vec3 forward = body.rotation() * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 forward = rotation * glm::vec3(0.f, 0.f, 1.f);
     body.setVelocity(slerp(body.velocity(), forward * desiredSpeed, 7.f * dt));
     body.setAngularVelocity(slerp(body.angularVelocity(), glm::vec3(0.f), 15.f * dt));
 }
