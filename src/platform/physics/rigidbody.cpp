@@ -65,19 +65,13 @@ void Rigidbody::applyMassProps() {
     body_->setGravity(bt::vec(g));
 }
 
-glm::vec3 Rigidbody::linearFactor() const {
-    return {any(constraints_ & Constraints::FreezePositionX) ? 0.f : 1.f,
-            any(constraints_ & Constraints::FreezePositionY) ? 0.f : 1.f,
-            any(constraints_ & Constraints::FreezePositionZ) ? 0.f : 1.f};
-}
-
-glm::vec3 Rigidbody::angularFactor() const {
-    return {any(constraints_ & Constraints::FreezeRotationX) ? 0.f : 1.f,
-            any(constraints_ & Constraints::FreezeRotationY) ? 0.f : 1.f,
-            any(constraints_ & Constraints::FreezeRotationZ) ? 0.f : 1.f};
-}
-
 void Rigidbody::applyFactors() {
+    linearFactor_ = {any(constraints_ & Constraints::FreezePositionX) ? 0.f : 1.f,
+                     any(constraints_ & Constraints::FreezePositionY) ? 0.f : 1.f,
+                     any(constraints_ & Constraints::FreezePositionZ) ? 0.f : 1.f};
+    angularFactor_ = {any(constraints_ & Constraints::FreezeRotationX) ? 0.f : 1.f,
+                      any(constraints_ & Constraints::FreezeRotationY) ? 0.f : 1.f,
+                      any(constraints_ & Constraints::FreezeRotationZ) ? 0.f : 1.f};
     body_->setLinearFactor(bt::vec(linearFactor()));
     body_->setAngularFactor(bt::vec(angularFactor()));
     if (!kinematic_) {

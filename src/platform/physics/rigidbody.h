@@ -102,8 +102,8 @@ private:
 
     void applyMassProps();
     void applyFactors();
-    glm::vec3 linearFactor() const;
-    glm::vec3 angularFactor() const;
+    glm::vec3 linearFactor() const { return linearFactor_; }
+    glm::vec3 angularFactor() const { return angularFactor_; }
     bool simulated() const;
     void leaveWorld();
 
@@ -118,6 +118,9 @@ private:
     bool useGravity_ = true;
     bool kinematic_ = false;
     Constraints constraints_ = Constraints::None;
+    // 1 where the constraints leave an axis free, 0 where they freeze it: kept, as every velocity
+    // write is masked by them.
+    glm::vec3 linearFactor_{1.f}, angularFactor_{1.f};
     glm::vec3 heldVelocity_{0.f}, heldAngularVelocity_{0.f};  // while kinematic
 
     bool moveToPosition_ = false, moveToRotation_ = false;
