@@ -137,7 +137,9 @@ void Kesh_TrafficCar::fixedUpdate() {
     }
     const glm::vec3 forward = rotation * glm::vec3(0.f, 0.f, 1.f);
     body.setVelocity(slerp(body.velocity(), forward * desiredSpeed, 7.f * dt));
-    body.setAngularVelocity(slerp(body.angularVelocity(), glm::vec3(0.f), 15.f * dt));
+    // slerp towards zero is the plain blend.
+    const glm::vec3 spin = body.angularVelocity();
+    body.setAngularVelocity(spin + (glm::vec3(0.f) - spin) * clamp01(15.f * dt));
 }
 
 void Kesh_TrafficCar::onCollisionEnter(const Collision& collision) {
