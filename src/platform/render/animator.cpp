@@ -214,8 +214,11 @@ void Animator::enter(std::size_t index) {
 }
 
 void Animator::advance(float dt) {
-    if (!state() || finished_) return;
+    const AnimatorController::State* s = state();
+    if (!s || finished_) return;
     time_ += dt;
+    // A state without a clip (a car's idle pose) has nothing to step or apply.
+    if (!s->clip) return;
     for (int hop = 0; hop < kMaxStateHopsPerStep; ++hop) {
         const AnimationClip* c = clip();
         if (!c || time_ < c->duration) break;
