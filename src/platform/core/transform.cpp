@@ -113,6 +113,16 @@ void Transform::updatePose() const {
     worldRotation_ = glm::normalize(q);
     lossyScale_ = s;
     poseDirty_ = false;
+    inverseRotationValid_ = false;
+}
+
+const glm::quat& Transform::inverseRotation() const {
+    updatePose();
+    if (!inverseRotationValid_) {
+        inverseRotation_ = glm::inverse(worldRotation_);
+        inverseRotationValid_ = true;
+    }
+    return inverseRotation_;
 }
 
 unsigned Transform::version() const {
@@ -198,13 +208,13 @@ void Transform::setRotation(const glm::quat& q) {
         setLocalRotation(q);
         return;
     }
-    setLocalRotation(glm::inverse(parent_->rotation()) * q);
+    setLocalRotation(parent_->inverseRotation() * q);
 }
 
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     if (parent_) {
         localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f));
-        localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+        localRotation_ = glm::normalize(parent_->inverseRotation() * q);
     } else {
         localPosition_ = p;
         localRotation_ = glm::normalize(q);

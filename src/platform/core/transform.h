@@ -110,6 +110,7 @@ private:
     void tellBelow(bool quiet);
     void addWatchedBelow(int watchers, int bodies);
     void updatePose() const;
+    const glm::quat& inverseRotation() const;
     void detachChild(Transform* c);
 
     GameObject* owner_;
@@ -124,6 +125,10 @@ private:
     mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::vec3 lossyScale_{1.f};
     mutable bool poseDirty_ = true;
+    // The inverse of the world rotation, for children that set world rotations: kept until the
+    // pose is worked out again.
+    mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable bool inverseRotationValid_ = false;
     mutable glm::mat4 worldInverse_{1.f};
     mutable bool inverseValid_ = false;
     mutable unsigned version_ = 0;
