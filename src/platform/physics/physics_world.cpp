@@ -831,7 +831,7 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
         }
     }
     const btTransform& bodyPose = body.getWorldTransform();
-    for (Collider* c : rb.triggers_) c->object_->setWorldTransform(bodyPose * *c->relPose_);
+    for (Collider* c : rb.triggers_) c->object_->setWorldTransform(bt::compose(bodyPose, *c->relPose_));
     if (!rb.kinematic_) {
         const glm::vec3 v = bt::vec(body.getLinearVelocity()) * (1.f / (1.f + rb.drag_ * dt));
         const glm::vec3 w = bt::vec(body.getAngularVelocity()) * (1.f / (1.f + rb.angularDrag_ * dt));
