@@ -79,6 +79,9 @@ public:
     // components on every move of a transform it watches, and this spares it the casts.
     enum class PhysicsRole : std::uint8_t { None, Collider, Rigidbody };
     PhysicsRole physicsRole() const { return physicsRole_; }
+    // Whether this is a UI canvas: the UI looks for root canvases among every object each time it
+    // lays out or hit-tests, and this spares it a cast per component.
+    bool isCanvas() const { return isCanvas_; }
 
     RoutineHandle startRoutine(Routine routine);
     RoutineHandle startRoutine(std::string_view name);
@@ -88,6 +91,7 @@ public:
 
 protected:
     PhysicsRole physicsRole_ = PhysicsRole::None;  // set by the physics components' constructors
+    bool isCanvas_ = false;                          // set by Canvas's constructor
 
 private:
     friend class GameObject;

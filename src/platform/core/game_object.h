@@ -51,6 +51,12 @@ public:
             if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
         return nullptr;
     }
+    // getComponent<Canvas>() without a cast per component (see Component::isCanvas).
+    Component* canvasComponent() const {
+        for (auto& c : components_)
+            if (c->isCanvas_ && !c->destroyed_) return c.get();
+        return nullptr;
+    }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;

@@ -18,6 +18,8 @@ namespace rb {
 
 class Canvas : public Component {
 public:
+    Canvas() { isCanvas_ = true; }
+
     static constexpr glm::vec2 referenceResolution{1920.f, 1080.f};
 
     int sortingOrder = 0;

@@ -11,6 +11,9 @@
 namespace rb {
 namespace {
 
+// Every root search walks past the many components of the 3D objects: no cast for each.
+Canvas* canvasOn(const GameObject& obj) { return static_cast<Canvas*>(obj.canvasComponent()); }
+
 bool hasEnabledMask(const GameObject& obj) {
     const RectMask* m = obj.getComponent<RectMask>();
     return m && m->enabled();
@@ -18,7 +21,7 @@ bool hasEnabledMask(const GameObject& obj) {
 
 void collectSubtree(GameObject& obj, const UiFrame& frame, Rect clip, std::vector<UiElement>& out) {
     if (!obj.activeInHierarchy() || obj.destroyRequested()) return;
-    if (const Canvas* nested = obj.getComponent<Canvas>(); nested && !nested->enabled()) return;
+    if (const Canvas* nested = canvasOn(obj); nested && !nested->enabled()) return;
     if (hasEnabledMask(obj)) clip = clip.intersect(frame.screenRect());
     out.push_back({&obj, frame, clip});
     for (Transform* ch : obj.transform().children()) {
@@ -63,7 +66,7 @@ UiFrame childFrame(const UiFrame& parent, const GameObject& child) {
 Canvas* rootCanvasOf(const GameObject& obj) {
     Canvas* root = nullptr;
     for (const Transform* t = &obj.transform(); t; t = t->parent())
-        if (Canvas* c = t->gameObject().getComponent<Canvas>()) root = c;
+        if (Canvas* c = canvasOn(t->gameObject())) root = c;
     return root;
 }
 
@@ -90,10 +93,10 @@ void collectUiElements(const Engine& engine, std::vector<UiElement>& out) {
     roots.clear();
     engine.forEachObject([&](GameObject& o) {
         if (!o.activeInHierarchy() || o.destroyRequested()) return;
-        Canvas* c = o.getComponent<Canvas>();
+        Canvas* c = canvasOn(o);
         if (!c || !c->enabled()) return;
         for (const Transform* p = o.transform().parent(); p; p = p->parent())
-            if (p->gameObject().getComponent<Canvas>()) return;  // nested: drawn with its root
+            if (canvasOn(p->gameObject())) return;  // nested: drawn with its root
         roots.push_back({c, roots.size()});
     });
     std::sort(roots.begin(), roots.end(), [](const Root& a, const Root& b) {
