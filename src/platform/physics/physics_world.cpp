@@ -165,8 +165,8 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
 
 namespace {
 
-// Two passes of Bullet's step do work whose result our bodies never use, so they are left out:
-// what the step computes stays the same to the bit.
+// Three passes of Bullet's step do work that this world never needs; they are narrowed to what
+// it does need, and what the step computes stays the same to the bit.
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
@@ -180,6 +180,14 @@ protected:
             if (body->isStaticOrKinematicObject()) continue;
             if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
             body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+        }
+    }
+    // Only a body can be kinematic, and Rigidbody never marks its body static, so every one is in
+    // the moving list: Bullet's own pass walks every collision object, the static ones included.
+    void saveKinematicState(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
         }
     }
     // Predictive contacts are made only for bodies with a swept-motion threshold, and none has
