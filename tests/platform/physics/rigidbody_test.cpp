@@ -198,6 +198,9 @@ TEST(Rigidbody, AMovingKinematicBodyShovesADynamicOne) {
     EXPECT_NEAR(plough.position().x, 3.f, 1e-4f);
     EXPECT_NEAR(plough.transform().position().x, 3.f, 1e-4f);
     EXPECT_GT(crate.position().x, 3.4f);  // pushed ahead, not passed through
+    // Carried at the plough's speed: the kinematic motion is a velocity the solver sees, not a
+    // shove out of overlap.
+    EXPECT_NEAR(crate.velocity().x, 5.f, 0.5f);
     EXPECT_EQ(s.count("Crate hit Plough"), 1);
 }
 
