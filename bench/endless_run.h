@@ -44,6 +44,17 @@ public:
     Prefs& prefs() { return platform_->prefs(); }
     std::string summary() const { return autoplay_->summary(frames()); }
 
+    // Store transactions so far, where the store counts them (-1 for an engine whose store does
+    // not: the benchmarks also build against older revisions).
+    template <class P = Prefs>
+    double commits() {
+        const P& p = prefs();
+        if constexpr (requires { p.commits(); })
+            return static_cast<double>(p.commits());
+        else
+            return -1.0;
+    }
+
 private:
     std::filesystem::path dir_;
     float dt_;

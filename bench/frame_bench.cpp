@@ -41,15 +41,6 @@ const int kMeasuredFrames = [] {
     return n && std::atoi(n) > 0 ? std::atoi(n) : 600 * 60;
 }();
 
-// Store transactions so far, where the store counts them.
-template <class P>
-double commitsOf(const P& prefs) {
-    if constexpr (requires { prefs.commits(); })
-        return static_cast<double>(prefs.commits());
-    else
-        return -1.0;
-}
-
 void BM_RunFrame(benchmark::State& state, const char* plan) {
     EndlessRun run({.trafficScale = static_cast<int>(state.range(0)), .plan = plan});
     if (!run.boot()) {
@@ -61,7 +52,7 @@ void BM_RunFrame(benchmark::State& state, const char* plan) {
     // RB_TRACE_ALLOCS=N prints the stacks of the first N allocations in the measured frames.
     const char* trace = std::getenv("RB_TRACE_ALLOCS");
     const BulletSteps bullet0 = bulletSteps();
-    const double commits0 = commitsOf(run.prefs());
+    const double commits0 = run.commits();
     std::uint64_t frameNs = 0, allocations = 0, drivingFrames = 0;
     if (trace) traceAllocations(true, std::atoi(trace));
     // Under valgrind --tool=callgrind --collect-atstart=no only the measured frames are counted.
@@ -87,7 +78,7 @@ void BM_RunFrame(benchmark::State& state, const char* plan) {
     state.counters["bullet_us"] = bulletNs / frames * 1e-3;
     state.counters["ratio"] = bulletNs > 0 ? static_cast<double>(frameNs) / bulletNs : 0.0;
     state.counters["allocs/frame"] = static_cast<double>(allocations) / frames;
-    state.counters["commits"] = commits0 < 0 ? -1.0 : commitsOf(run.prefs()) - commits0;
+    state.counters["commits"] = commits0 < 0 ? -1.0 : run.commits() - commits0;
     state.counters["steps/frame"] = static_cast<double>(bullet1.calls - bullet0.calls) / frames;
     state.counters["driving"] = static_cast<double>(drivingFrames) / frames;
     if (bullet1.calls == bullet0.calls) state.SkipWithError("Bullet's step was not timed (interposition failed)");

@@ -16,14 +16,6 @@ using namespace rb::bench;
 constexpr double kRunSeconds = 600.0;
 constexpr float kDt = 1.f / 60.f;
 
-template <class P>
-double commitsOf(const P& prefs) {
-    if constexpr (requires { prefs.commits(); })
-        return static_cast<double>(prefs.commits());
-    else
-        return -1.0;
-}
-
 void BM_WholeEndlessRun(benchmark::State& state) {
     const int frames = static_cast<int>(kRunSeconds / kDt + 0.5);
     double bootWall = 0, runWall = 0, bootGame = 0, commits = 0, allocations = 0;
@@ -36,12 +28,12 @@ void BM_WholeEndlessRun(benchmark::State& state) {
         }
         const std::uint64_t t1 = nowNanoseconds();
         const long long bootFrames = run.frames();
-        const double commits0 = commitsOf(run.prefs());
+        const double commits0 = run.commits();
         const std::uint64_t a0 = heapAllocations();
         for (int i = 0; i < frames; ++i) run.frame();
         const std::uint64_t t2 = nowNanoseconds();
         allocations += static_cast<double>(heapAllocations() - a0);
-        commits += commits0 < 0 ? -1.0 : commitsOf(run.prefs()) - commits0;
+        commits += commits0 < 0 ? -1.0 : run.commits() - commits0;
         bootWall += static_cast<double>(t1 - t0) * 1e-9;
         runWall += static_cast<double>(t2 - t1) * 1e-9;
         bootGame += static_cast<double>(bootFrames) * kDt;
