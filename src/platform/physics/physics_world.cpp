@@ -213,6 +213,10 @@ struct PhysicsWorld::Bullet {
         // follows the history of when pairs were found and dropped. Sorted by the bodies that
         // touch instead, a step's result no longer depends on that history.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+        // Bullet widens a moving body's box over the pose it predicts for the end of the step, for
+        // swept contacts only; none are used. Contacts come from the poses at the start of the
+        // step, which the box covers, and the stretched leaves below already find pairs ahead.
+        world.getDispatchInfo().m_useContinuous = false;
         // Cars cover up to a metre a step against the tree's 5 cm leaf margin, so without this every
         // moving proxy is re-inserted and re-tested every step. Leaves stretched ahead along the
         // motion by two and a half half-sizes hold for several steps; pairs may be found earlier,
