@@ -166,20 +166,22 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
 namespace {
 
 // Three passes of Bullet's step do work that this world never needs; they are narrowed to what
-// it does need, and what the step computes stays the same to the bit.
+// it does need, and what the step computes stays the same to the bit. Swept motion is off for the
+// whole world (m_useContinuous, below), and with it every use of the pose Bullet predicts for the
+// end of a step before solving: swept boxes, swept contacts and the swept test of the integration.
 class StepWorld final : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
 protected:
     // Drag is ours (Rigidbody keeps Bullet's damping at 0), and Bullet's damping with factors of 0
-    // multiplies the velocities by powf(1, dt) = 1.
+    // multiplies the velocities by powf(1, dt) = 1. The predicted pose is not made: nothing reads
+    // it before the integration overwrites it with the pose it works out from the solved velocities.
     void predictUnconstraintMotion(btScalar dt) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
             if (body->isStaticOrKinematicObject()) continue;
             if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
-            body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
         }
     }
     // Only a body can be kinematic, and Rigidbody never marks its body static, so every one is in
@@ -190,14 +192,9 @@ protected:
             if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
         }
     }
-    // Predictive contacts are made only for bodies with a swept-motion threshold, and none has
-    // one: the pass would predict every body's pose to throw it away.
-    void createPredictiveContacts(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
-            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.f) {
-                btDiscreteDynamicsWorld::createPredictiveContacts(dt);
-                return;
-            }
+    // Without swept motion Bullet's pass makes no contact; it would predict every body's pose to
+    // throw it away. Its one lasting effect, each hit fraction back at 1, is kept.
+    void createPredictiveContacts(btScalar) override {
         releasePredictiveContacts();
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
     }
@@ -213,9 +210,10 @@ struct PhysicsWorld::Bullet {
         // follows the history of when pairs were found and dropped. Sorted by the bodies that
         // touch instead, a step's result no longer depends on that history.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
-        // Bullet widens a moving body's box over the pose it predicts for the end of the step, for
-        // swept contacts only; none are used. Contacts come from the poses at the start of the
-        // step, which the box covers, and the stretched leaves below already find pairs ahead.
+        // No body has a swept-motion threshold, so swept motion is off: Bullet would widen every
+        // moving box over the pose it predicts for the end of the step. Contacts come from the
+        // poses at the start of the step, which the box covers, and the stretched leaves below
+        // find pairs ahead of that anyway.
         world.getDispatchInfo().m_useContinuous = false;
         // Cars cover up to a metre a step against the tree's 5 cm leaf margin, so without this every
         // moving proxy is re-inserted and re-tested every step. Leaves stretched ahead along the
