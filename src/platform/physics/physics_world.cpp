@@ -165,7 +165,7 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
 
 namespace {
 
-// Three passes of Bullet's step do work that this world never needs; they are narrowed to what
+// Four passes of Bullet's step do work that this world never needs; they are narrowed to what
 // it does need, and what the step computes stays the same to the bit. Swept motion is off for the
 // whole world (m_useContinuous, below), and with it every use of the pose Bullet predicts for the
 // end of a step before solving: swept boxes, swept contacts and the swept test of the integration.
@@ -192,6 +192,9 @@ protected:
             if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
         }
     }
+    // Bodies are made without a motion state, so there is none to hand the new poses to: the
+    // write-back reads them from the bodies.
+    void synchronizeMotionStates() override {}
     // Without swept motion Bullet's pass makes no contact; it would predict every body's pose to
     // throw it away. Its one lasting effect, each hit fraction back at 1, is kept.
     void createPredictiveContacts(btScalar) override {
