@@ -195,12 +195,10 @@ protected:
     // Bodies are made without a motion state, so there is none to hand the new poses to: the
     // write-back reads them from the bodies.
     void synchronizeMotionStates() override {}
-    // Without swept motion Bullet's pass makes no contact; it would predict every body's pose to
-    // throw it away. Its one lasting effect, each hit fraction back at 1, is kept.
-    void createPredictiveContacts(btScalar) override {
-        releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.f);
-    }
+    // Without swept motion Bullet's pass makes no contact, so there are none to release either;
+    // it would predict every body's pose to throw it away. The hit fractions it resets are reset
+    // again by the integration, and nothing reads them in between.
+    void createPredictiveContacts(btScalar) override {}
 };
 
 }  // namespace
