@@ -16,6 +16,7 @@
 #include "platform/physics/bullet_glue.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/step_world.h"
 
 namespace rb {
 namespace {
@@ -163,46 +164,6 @@ struct PhysicsWorld::Filter : btOverlapFilterCallback {
     PhysicsWorld* world;
 };
 
-namespace {
-
-// Four passes of Bullet's step do work that this world never needs; they are narrowed to what
-// it does need, and what the step computes stays the same to the bit. Swept motion is off for the
-// whole world (m_useContinuous, below), and with it every use of the pose Bullet predicts for the
-// end of a step before solving: swept boxes, swept contacts and the swept test of the integration.
-class StepWorld final : public btDiscreteDynamicsWorld {
-public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-
-protected:
-    // Drag is ours (Rigidbody keeps Bullet's damping at 0), and Bullet's damping with factors of 0
-    // multiplies the velocities by powf(1, dt) = 1. The predicted pose is not made: nothing reads
-    // it before the integration overwrites it with the pose it works out from the solved velocities.
-    void predictUnconstraintMotion(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject()) continue;
-            if (body->getLinearDamping() != 0.f || body->getAngularDamping() != 0.f) body->applyDamping(dt);
-        }
-    }
-    // Only a body can be kinematic, and Rigidbody never marks its body static, so every one is in
-    // the moving list: Bullet's own pass walks every collision object, the static ones included.
-    void saveKinematicState(btScalar dt) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->getActivationState() != ISLAND_SLEEPING && body->isKinematicObject()) body->saveKinematicState(dt);
-        }
-    }
-    // Bodies are made without a motion state, so there is none to hand the new poses to: the
-    // write-back reads them from the bodies.
-    void synchronizeMotionStates() override {}
-    // Without swept motion Bullet's pass makes no contact, so there are none to release either;
-    // it would predict every body's pose to throw it away. The hit fractions it resets are reset
-    // again by the integration, and nothing reads them in between.
-    void createPredictiveContacts(btScalar) override {}
-};
-
-}  // namespace
-
 struct PhysicsWorld::Bullet {
     explicit Bullet(PhysicsWorld& w)
         : dispatcher(&config), world(&dispatcher, &broadphase, &solver, &config), filter(w) {
@@ -211,15 +172,11 @@ struct PhysicsWorld::Bullet {
         // follows the history of when pairs were found and dropped. Sorted by the bodies that
         // touch instead, a step's result no longer depends on that history.
         world.getDispatchInfo().m_deterministicOverlappingPairs = true;
-        // No body has a swept-motion threshold, so swept motion is off: Bullet would widen every
-        // moving box over the pose it predicts for the end of the step. Contacts come from the
-        // poses at the start of the step, which the box covers, and the stretched leaves below
-        // find pairs ahead of that anyway.
-        world.getDispatchInfo().m_useContinuous = false;
         // Cars cover up to a metre a step against the tree's 5 cm leaf margin, so without this every
         // moving proxy is re-inserted and re-tested every step. Leaves stretched ahead along the
-        // motion by two and a half half-sizes hold for several steps; pairs may be found earlier,
-        // never later, and with the order above that changes no result. Longer leaves re-insert
+        // motion by two and a half half-sizes hold for several steps. Pairs may be found earlier,
+        // never later; a pair joins its bodies' islands, so in a pile that can change the order
+        // contacts are solved in, though none of the game's runs changed. Longer leaves re-insert
         // less but meet more neighbours: 2.5 costs least from 13 cars to 104 (3 is cheaper at 13
         // and dearer at 104).
         broadphase.setVelocityPrediction(2.5f);
@@ -229,7 +186,7 @@ struct PhysicsWorld::Bullet {
     btCollisionDispatcher dispatcher;
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    StepWorld world;
+    bt::StepWorld world;
     Filter filter;
 };
 
