@@ -4,8 +4,10 @@
 // piling into each other.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/physics/step_world.h"
@@ -105,11 +107,16 @@ struct Scene {
         followCar();
         world->stepSimulation(0.02f, 0);
     }
-    int contactPoints() const {
-        int n = 0;
-        for (int m = 0; m < dispatcher.getNumManifolds(); ++m)
-            n += const_cast<btCollisionDispatcher&>(dispatcher).getManifoldByIndexInternal(m)->getNumContacts();
-        return n;
+    // Contact points in all, and those where two moving bodies touch (not one and the road).
+    std::pair<int, int> contactPoints() {
+        int all = 0, between = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold& manifold = *dispatcher.getManifoldByIndexInternal(m);
+            all += manifold.getNumContacts();
+            if (!manifold.getBody0()->isStaticObject() && !manifold.getBody1()->isStaticObject())
+                between += manifold.getNumContacts();
+        }
+        return {all, between};
     }
 
     btDefaultCollisionConfiguration config;
@@ -138,20 +145,20 @@ bool sameBits(const btRigidBody& a, const btRigidBody& b) {
 
 TEST(StepWorld, StepsEveryBodyAsBulletsOwnStepToTheBit) {
     Scene full(false), narrowed(true);
-    int touching = 0, maxPoints = 0, sleeping = 0;
+    int bodiesTouching = 0, maxPoints = 0, sleeping = 0;
     for (int n = 0; n < 900; ++n) {
         full.step(n);
         narrowed.step(n);
         for (std::size_t i = 0; i < full.bodies.size(); ++i)
             ASSERT_TRUE(sameBits(*full.bodies[i], *narrowed.bodies[i])) << "body " << i << " after step " << n;
-        const int points = full.contactPoints();
+        const auto points = full.contactPoints();
         ASSERT_EQ(points, narrowed.contactPoints()) << "step " << n;
-        touching += points > 0;
-        maxPoints = std::max(maxPoints, points);
+        bodiesTouching += points.second > 0;
+        maxPoints = std::max(maxPoints, points.first);
         for (const auto& b : full.bodies) sleeping += b->getActivationState() == ISLAND_SLEEPING;
     }
-    // The scene must really exercise the solver: piles, not bodies flying past each other.
-    EXPECT_GT(touching, 800);
+    // The scene must really exercise the solver: bodies pushing on each other, not flying past.
+    EXPECT_GT(bodiesTouching, 800);
     EXPECT_GT(maxPoints, 30);
     EXPECT_GT(sleeping, 0);
 }
