@@ -48,11 +48,9 @@ struct Scene {
             crate.setLinearVelocity(btVector3(0.3f * float(i), 0, 2.f));
         }
         bodies.back()->setDamping(0.3f, 0.2f);
-        // Two that may fall asleep where they land.
-        for (int i = 0; i < 2; ++i) {
-            btRigidBody& rest = addBody(btVector3(0.5f, 0.5f, 0.5f), 10.f, btVector3(5.f, 0.6f + 1.2f * float(i), 30.f));
-            rest.forceActivationState(ACTIVE_TAG);
-        }
+        // Two boxes dropped on each other, out of everyone's way: they come to rest and fall asleep.
+        for (int i = 0; i < 2; ++i)
+            addBody(btVector3(0.5f, 0.5f, 0.5f), 10.f, btVector3(5.f, 0.6f + 1.2f * float(i), 30.f));
 
         // A kinematic plough, moved by hand every step, through the cars' lanes.
         plough = &addBody(btVector3(1.5f, 0.8f, 0.5f), 1.f, btVector3(-2, 0.8f, 40));
@@ -132,7 +130,9 @@ struct Scene {
     btRigidBody* plough = nullptr;
 };
 
-bool sameBits(const btVector3& a, const btVector3& b) { return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(float)) == 0; }
+bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(float)) == 0;
+}
 
 bool sameBits(const btRigidBody& a, const btRigidBody& b) {
     const btTransform &p = a.getWorldTransform(), &q = b.getWorldTransform();
