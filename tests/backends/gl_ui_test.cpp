@@ -211,6 +211,47 @@ TEST_F(UiDraw, ASlicedSpriteKeepsItsCornersAtAnySize) {
     EXPECT_LT(pixelAt(p, 480, 220).g, 40);  // the bottom edge
 }
 
+TEST_F(UiDraw, AFilledBarIsItsSlicedSpriteCutAtTheFill) {
+    // A 16 px sprite: a 4 px red frame around white, as above.
+    SpriteSource s{"frame", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+            std::uint8_t* p = s.image.at(x, y);
+            p[0] = 255;
+            p[1] = p[2] = edge ? 0 : 255;
+            p[3] = 255;
+        }
+    std::vector<SpriteSource> list;
+    list.push_back(std::move(s));
+    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    Image& img = image({800.f, 200.f}, glm::vec4(1.f));  // 400x100 pixels from x 280, frame 2 px
+    img.sprite = "frame";
+    img.filled = true;
+    struct Case {
+        FillMethod method;
+        float amount;
+        int lastX, lastY;  // the last lit pixel along the fill
+    };
+    for (Case c : {Case{FillMethod::Horizontal, 0.5f, 280 + 199, 270}, Case{FillMethod::Horizontal, 1.f, 280 + 399, 270},
+                   Case{FillMethod::Vertical, 0.5f, 480, 220 + 49}}) {
+        img.fillMethod = c.method;
+        img.setFillAmount(c.amount);
+        const PixelImage p = draw();
+        SCOPED_TRACE(c.amount);
+        // The start keeps the sprite's own border, not the border stretched over the bar.
+        EXPECT_LT(pixelAt(p, 280 + 0, 240).g, 40);
+        EXPECT_GT(pixelAt(p, 280 + 12, 240).g, 220);
+        EXPECT_LT(pixelAt(p, 300, 220 + 0).g, 40);
+        EXPECT_GT(pixelAt(p, 300, 220 + 12).g, 220);
+        const bool across = c.method == FillMethod::Horizontal;
+        EXPECT_GT(pixelAt(p, c.lastX, c.lastY).r, 200);
+        EXPECT_LT(pixelAt(p, c.lastX + across, c.lastY + !across).r, 5);  // nothing past the fill
+        // The far border appears only once the bar is full.
+        EXPECT_EQ(pixelAt(p, c.lastX - 1 + !across, c.lastY - !across).g < 40, c.amount == 1.f);
+    }
+}
+
 TEST_F(UiDraw, AFocusedInputFieldShowsACaretAfterItsText) {
     GameObject& o = element({0.5f, 0.5f}, {600.f, 100.f}, {0.f, 0.f});
     auto& field = o.addComponent<InputField>();

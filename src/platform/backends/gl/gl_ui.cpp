@@ -89,62 +89,60 @@ void GlRenderBackend::Impl::uiImage(const gl::ImageDraw& img, const UiElement& e
     const Rect r{sr.x * pixelScale, sr.y * pixelScale, sr.width * pixelScale, sr.height * pixelScale};
     if (r.empty() || color.a <= 0.f) return;
     const SpriteFrame* f = img.sprite.empty() ? nullptr : atlas->find(img.sprite);
-    if (!f) {
+    const bool radial = img.filled && img.method == FillMethod::Radial360;
+    if (img.filled && img.amount <= 0.f) return;
+    // A bar fill is the whole image cut off at its share of the box.
+    glm::vec2 cut = r.max();
+    if (img.filled && img.method == FillMethod::Horizontal) cut.x = r.x + r.width * img.amount;
+    if (img.filled && img.method == FillMethod::Vertical) cut.y = r.y + r.height * img.amount;
+    if (!f && !radial) {
         // A plain quad: the atlas's white corner.
         const glm::vec2 w = spriteUv(SpriteAtlas::kWhiteX + 8, SpriteAtlas::kWhiteY + 8);
-        Rect q = r;
-        if (img.filled) {
-            if (img.method == FillMethod::Horizontal) q.width *= img.amount;
-            if (img.method == FillMethod::Vertical) q.height *= img.amount;
-        }
-        if (!img.filled || img.method != FillMethod::Radial360) {
-            if (!q.empty()) uiQuad(q.min(), q.max(), w, w, color, uiParams);
-            return;
-        }
+        uiQuad(r.min(), cut, w, w, color, uiParams);
+        return;
     }
     // Sprite coordinates: u across, v from the sprite's top row down.
     const glm::vec2 uvMin = f ? spriteUv(f->x, f->y + f->height) : spriteUv(8, 8);
     const glm::vec2 uvMax = f ? spriteUv(f->x + f->width, f->y) : spriteUv(8, 8);
     auto uvAt = [&](glm::vec2 t) { return uvMin + (uvMax - uvMin) * t; };
 
-    if (img.filled) {
-        const float amount = img.amount;
-        if (amount <= 0.f) return;
-        if (img.method == FillMethod::Horizontal) {
-            uiQuad(r.min(), {r.x + r.width * amount, r.y + r.height}, uvMin, uvAt({amount, 1.f}), color, uiParams);
-        } else if (img.method == FillMethod::Vertical) {
-            uiQuad(r.min(), {r.x + r.width, r.y + r.height * amount}, uvMin, uvAt({1.f, amount}), color, uiParams);
-        } else {
-            // Clockwise from the top, through the box's corners (at 45 degree steps of the box
-            // squashed to a square), so the sector is exact at any fill.
-            const float end = amount * 360.f;
-            const glm::vec2 centre = r.center(), half = r.size() * 0.5f;
-            auto edge = [&](float deg) {
-                const float a = glm::radians(deg);
-                glm::vec2 d{std::sin(a), std::cos(a)};
-                d /= std::max(std::abs(d.x), std::abs(d.y));
-                return d;
-            };
-            float prev = 0.f;
-            glm::vec2 pd = edge(0.f);
-            const glm::vec2 cuv = uvAt({0.5f, 0.5f});
-            for (float stop : {45.f, 135.f, 225.f, 315.f, 360.f}) {
-                const float a = std::min(stop, end);
-                if (a <= prev) continue;
-                const glm::vec2 nd = edge(a);
-                const glm::vec2 p[3] = {centre, centre + pd * half, centre + nd * half};
-                const glm::vec2 uv[3] = {cuv, uvAt(pd * 0.5f + 0.5f), uvAt(nd * 0.5f + 0.5f)};
-                uiTri(p, uv, color);
-                prev = a;
-                pd = nd;
-                if (a >= end) break;
-            }
+    if (radial) {
+        // Clockwise from the top, through the box's corners (at 45 degree steps of the box
+        // squashed to a square), so the sector is exact at any fill.
+        const float end = img.amount * 360.f;
+        const glm::vec2 centre = r.center(), half = r.size() * 0.5f;
+        auto edge = [&](float deg) {
+            const float a = glm::radians(deg);
+            glm::vec2 d{std::sin(a), std::cos(a)};
+            d /= std::max(std::abs(d.x), std::abs(d.y));
+            return d;
+        };
+        float prev = 0.f;
+        glm::vec2 pd = edge(0.f);
+        const glm::vec2 cuv = uvAt({0.5f, 0.5f});
+        for (float stop : {45.f, 135.f, 225.f, 315.f, 360.f}) {
+            const float a = std::min(stop, end);
+            if (a <= prev) continue;
+            const glm::vec2 nd = edge(a);
+            const glm::vec2 p[3] = {centre, centre + pd * half, centre + nd * half};
+            const glm::vec2 uv[3] = {cuv, uvAt(pd * 0.5f + 0.5f), uvAt(nd * 0.5f + 0.5f)};
+            uiTri(p, uv, color);
+            prev = a;
+            pd = nd;
+            if (a >= end) break;
         }
         return;
     }
+    // One slice of the sprite, cut at the fill with its texture cut to match.
+    auto slice = [&](glm::vec2 a, glm::vec2 b, glm::vec2 ta, glm::vec2 tb) {
+        if (a.x >= cut.x || a.y >= cut.y) return;
+        const glm::vec2 c = glm::min(b, cut);
+        const glm::vec2 tc = ta + (tb - ta) * (c - a) / (b - a);
+        uiQuad(a, c, uvAt(ta), uvAt(tc), color, uiParams);
+    };
     const glm::vec4 b = f->border;
     if (b.x + b.y + b.z + b.w <= 0.f) {
-        uiQuad(r.min(), r.max(), uvMin, uvMax, color, uiParams);
+        slice(r.min(), r.max(), {0.f, 0.f}, {1.f, 1.f});
         return;
     }
     // Nine slices: the corners keep their size (in canvas units, one a sprite pixel) unless the
@@ -173,7 +171,7 @@ void GlRenderBackend::Impl::uiImage(const gl::ImageDraw& img, const UiElement& e
             if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
             const float u0 = i == 1 ? us[1] + hu : us[i], u1 = i == 1 ? us[2] - hu : us[i + 1];
             const float v0 = j == 1 ? vs[1] + hv : vs[j], v1 = j == 1 ? vs[2] - hv : vs[j + 1];
-            uiQuad({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, uvAt({u0, v0}), uvAt({u1, v1}), color, uiParams);
+            slice({xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {u0, v0}, {u1, v1});
         }
 }
 
