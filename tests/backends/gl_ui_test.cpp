@@ -61,6 +61,21 @@ protected:
         img.color = color;
         return img;
     }
+    // "frame", a 16 px sprite: a 4 px red frame (its nine-slice border) around white.
+    void useFrameSprite() {
+        SpriteSource s{"frame", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+                std::uint8_t* p = s.image.at(x, y);
+                p[0] = 255;
+                p[1] = p[2] = edge ? 0 : 255;
+                p[3] = 255;
+            }
+        std::vector<SpriteSource> list;
+        list.push_back(std::move(s));
+        backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    }
     void frame(const std::function<void()>& input = {}) {
         Input::beginFrame();
         if (input) input();
@@ -189,19 +204,7 @@ TEST_F(UiDraw, AMaskClipsWhatLiesOutsideItsBox) {
 }
 
 TEST_F(UiDraw, ASlicedSpriteKeepsItsCornersAtAnySize) {
-    // A 16 px sprite: a 4 px red frame around white.
-    SpriteSource s{"frame", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
-            std::uint8_t* p = s.image.at(x, y);
-            p[0] = 255;
-            p[1] = p[2] = edge ? 0 : 255;
-            p[3] = 255;
-        }
-    std::vector<SpriteSource> list;
-    list.push_back(std::move(s));
-    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    useFrameSprite();
     Image& img = image({800.f, 200.f}, glm::vec4(1.f));  // 400x100 pixels, corners 4 units = 2 px
     img.sprite = "frame";
     const PixelImage p = draw();
@@ -212,19 +215,7 @@ TEST_F(UiDraw, ASlicedSpriteKeepsItsCornersAtAnySize) {
 }
 
 TEST_F(UiDraw, AFilledBarIsItsSlicedSpriteCutAtTheFill) {
-    // A 16 px sprite: a 4 px red frame around white, as above.
-    SpriteSource s{"frame", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
-            std::uint8_t* p = s.image.at(x, y);
-            p[0] = 255;
-            p[1] = p[2] = edge ? 0 : 255;
-            p[3] = 255;
-        }
-    std::vector<SpriteSource> list;
-    list.push_back(std::move(s));
-    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    useFrameSprite();
     Image& img = image({800.f, 200.f}, glm::vec4(1.f));  // 400x100 pixels from x 280, frame 2 px
     img.sprite = "frame";
     img.filled = true;
