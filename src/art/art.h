@@ -4,6 +4,7 @@
 // a mesh or clip is made on first use and kept for the process, so the same name always gives
 // the same object. Scene builders ask here for everything they show or play: a name with no art
 // is an error line naming it, never a silently invisible object or a silent sound.
+#include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,17 @@ std::string_view sprite(std::string_view name);
 std::shared_ptr<const SpriteAtlas> spriteAtlas();
 // One sprite painted on its own (the window icon); empty for a name with no art.
 PixelImage spriteImage(std::string_view name);
+
+// Where the lamps are painted on player car i's body ("car_i"), in its metres, so that a light a
+// scene adds (the garage's headlights, the run's brake lights) sits on them whatever the shape.
+struct CarLamps {
+    float front;      // z of the nose's face
+    float back;       // z of the tail's face
+    float y;          // height of the lamps' middle
+    float x;          // middle of each lamp, either side
+    float halfWidth;  // of one lamp
+};
+CarLamps carLamps(std::size_t i);
 
 bool hasMesh(std::string_view name);
 bool hasClip(std::string_view name);

@@ -3,6 +3,8 @@
 // the vertex colours shade glass, grilles and lamps against it. Wheels are separate objects.
 #include "art/mesh_art.h"
 
+#include "art/art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -85,6 +87,23 @@ void lamps(MeshBuilder& b, float front, float back, float halfWidth, float y, fl
     if (grille) plate(f, -halfWidth * 0.45f, halfWidth * 0.45f, y - 0.2f, y - 0.06f, kDark, true);
 }
 
+// The player cars' lamps; carLamps() gives the scenes the same figures.
+struct LampLayout {
+    float front, back, halfWidth, y, lampHalf;
+    bool grille;
+};
+constexpr LampLayout kCarLamps[] = {{2.1f, -2.05f, 0.85f, 0.55f, 0.14f, true},
+                                    {2.25f, -2.2f, 0.8f, 0.44f, 0.16f, true},
+                                    {2.3f, -2.25f, 0.92f, 0.6f, 0.16f, true},
+                                    {2.3f, -2.2f, 0.78f, 0.36f, 0.2f, false},
+                                    {2.4f, -2.3f, 0.85f, 0.45f, 0.18f, true}};
+constexpr std::size_t kCarCount = std::size(kCarLamps);
+
+void carLampPlates(MeshBuilder& b, std::size_t car) {
+    const LampLayout& l = kCarLamps[car];
+    lamps(b, l.front, l.back, l.halfWidth, l.y, l.lampHalf, l.grille);
+}
+
 // Wings and scoops for the sportier cars.
 void spoiler(MeshBuilder& b, float z, float height, float halfWidth, float chord) {
     b.color(kDark);
@@ -95,6 +114,12 @@ void spoiler(MeshBuilder& b, float z, float height, float halfWidth, float chord
 
 }  // namespace
 
+CarLamps carLamps(std::size_t i) {
+    const LampLayout& l = kCarLamps[i % kCarCount];
+    // lamps() lays each plate inward from 0.08 inside the shoulder, a hair proud of the body.
+    return {l.front + 0.01f, l.back - 0.01f, l.y, l.halfWidth - 0.08f - l.lampHalf, l.lampHalf};
+}
+
 // Comet: a tall, short hatchback.
 Mesh car0(std::string_view name) {
     MeshBuilder b;
@@ -104,7 +129,7 @@ Mesh car0(std::string_view name) {
         {1.05f, 0.95f, 0.28f, 0.86f, 0.9f, 0.78f},  {1.95f, 0.9f, 0.3f, 0.76f, 0.76f, 0.74f},
         {2.1f, 0.82f, 0.34f, 0.62f, 0.62f, 0.66f}};
     body(b, st);
-    lamps(b, 2.1f, -2.05f, 0.85f, 0.55f, 0.14f);
+    carLampPlates(b, 0);
     return b.build(name);
 }
 
@@ -117,7 +142,7 @@ Mesh car1(std::string_view name) {
         {0.55f, 0.96f, 0.26f, 0.78f, 0.82f, 0.8f},  {1.8f, 0.92f, 0.26f, 0.7f, 0.72f, 0.8f},
         {2.25f, 0.8f, 0.3f, 0.52f, 0.52f, 0.66f}};
     body(b, st);
-    lamps(b, 2.25f, -2.2f, 0.8f, 0.44f, 0.16f);
+    carLampPlates(b, 1);
     return b.build(name);
 }
 
@@ -130,7 +155,7 @@ Mesh car2(std::string_view name) {
         {0.6f, 0.97f, 0.28f, 0.88f, 0.92f, 0.9f},  {2.2f, 0.95f, 0.3f, 0.84f, 0.86f, 0.9f},
         {2.3f, 0.9f, 0.34f, 0.74f, 0.74f, 0.86f}};
     body(b, st);
-    lamps(b, 2.3f, -2.25f, 0.92f, 0.6f, 0.16f);
+    carLampPlates(b, 2);
     b.color(kDark);
     b.box({-0.3f, 0.9f, 1.0f}, {0.3f, 1.02f, 1.7f});
     spoiler(b, -2.05f, 1.0f, 0.88f, 0.25f);
@@ -146,7 +171,7 @@ Mesh car3(std::string_view name) {
         {0.9f, 0.98f, 0.22f, 0.66f, 0.7f, 0.8f},    {2.1f, 0.9f, 0.22f, 0.5f, 0.5f, 0.74f},
         {2.3f, 0.8f, 0.26f, 0.36f, 0.36f, 0.6f}};
     body(b, st);
-    lamps(b, 2.3f, -2.2f, 0.78f, 0.36f, 0.2f, false);
+    carLampPlates(b, 3);
     spoiler(b, -1.95f, 1.15f, 0.95f, 0.4f);
     return b.build(name);
 }
@@ -160,7 +185,7 @@ Mesh car4(std::string_view name) {
         {0.2f, 0.99f, 0.24f, 0.8f, 1.18f, 0.64f},   {0.7f, 0.98f, 0.24f, 0.78f, 0.8f, 0.84f},
         {2.1f, 0.94f, 0.24f, 0.68f, 0.7f, 0.84f},   {2.4f, 0.82f, 0.28f, 0.5f, 0.5f, 0.7f}};
     body(b, st);
-    lamps(b, 2.4f, -2.3f, 0.85f, 0.45f, 0.18f);
+    carLampPlates(b, 4);
     b.color(kDark);
     for (float s : {-1.f, 1.f}) b.box({s * 0.96f - 0.05f, 0.2f, -1.0f}, {s * 0.96f + 0.05f, 0.34f, 1.0f});
     return b.build(name);

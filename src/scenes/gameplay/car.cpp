@@ -1,6 +1,7 @@
 #include <array>
 #include <string>
 
+#include "art/art.h"
 #include "game/audio/sounds_manager.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
@@ -21,8 +22,6 @@ using namespace rb::game;
 namespace {
 
 constexpr float kVisualDrop = kCarVisualDrop;
-// The height of each car's tail lamps, where its brake lights go (the art's bodies differ).
-constexpr float kTailLampHeight[] = {0.55f, 0.44f, 0.6f, 0.36f, 0.45f};
 
 void exhaust(Particles& fx, glm::vec4 colour, float size) {
     fx.color = colour;
@@ -102,11 +101,10 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
         GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
                                    Material::create("car_paint_" + id, carPaint(i)));
         // On the tail lamps of this car's body.
-        const auto bodyMesh = c.getComponent<MeshRenderer>()->mesh;
-        const float rear = bodyMesh ? bodyMesh->boundsMin().z - 0.01f : -2.2f;
+        const art::CarLamps at = art::carLamps(i);
         for (int side : {-1, 1})
-            meshObject(s, "BrakeLight", c.transform(), {side * 0.66f, kTailLampHeight[i % 5], rear},
-                       {0.3f, 0.12f, 0.05f}, "light_strip", brake);
+            meshObject(s, "BrakeLight", c.transform(), {side * at.x, at.y, at.back - 0.01f},
+                       {2.f * at.halfWidth, 0.12f, 0.05f}, "light_strip", brake);
         c.setActive(false);
         gm.Cars.push_back(&c);
         gm.CarSpeed.push_back(data.catalogue.cars[i].topSpeed);
