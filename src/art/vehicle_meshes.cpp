@@ -226,25 +226,29 @@ Mesh wheel(std::string_view name) {
 }
 
 Mesh steeringWheel(std::string_view name) {
-    // 0.38 m across, facing the driver (-z), with three spokes.
+    // 0.38 m across with three spokes, its column along +y and its face toward the driver on +y:
+    // the run turns it about its own vertical axis, which must be the column for the rim to turn
+    // rather than swing edge-on.
     MeshBuilder b;
+    const glm::mat3 up = rotateX(90.f);  // drawn facing -z, laid with that face up
     const int n = 14;
     const float r = 0.19f, t = 0.022f;
+    b.place(up, vec3(0.f));
     for (int i = 0; i < n; ++i) {
         const float a0 = 2.f * std::numbers::pi_v<float> * i / n, a1 = 2.f * std::numbers::pi_v<float> * (i + 1) / n;
         const vec3 p0{r * std::cos(a0), r * std::sin(a0), 0.f}, p1{r * std::cos(a1), r * std::sin(a1), 0.f};
         const vec3 o0 = p0 * ((r + t) / r), o1 = p1 * ((r + t) / r), i0 = p0 * ((r - t) / r), i1 = p1 * ((r - t) / r);
         const vec3 back{0.f, 0.f, 0.03f};
-        b.quad(i0, i1, o1, o0);  // toward the driver (-z)
+        b.quad(i0, i1, o1, o0);  // the driver's side
         b.quad(i0 + back, o0 + back, o1 + back, i1 + back);
         b.quad(o0, o1, o1 + back, o0 + back);
         b.quad(i0, i0 + back, i1 + back, i1);
     }
     for (float a : {0.f, 180.f, 270.f}) {
-        b.place(rotateZ(a), vec3(0.f));
+        b.place(up * rotateZ(a), vec3(0.f));
         b.box({0.f, -0.018f, 0.005f}, {r, 0.018f, 0.025f});
     }
-    b.resetPlacement();
+    b.place(up, vec3(0.f));
     b.box({-0.05f, -0.05f, 0.f}, {0.05f, 0.05f, 0.04f});
     return b.build(name);
 }

@@ -28,6 +28,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
@@ -239,6 +240,35 @@ TEST_F(GameplayRunTest, EveryCarReachesItsOwnTopSpeedAndNitroTakesItBeyond) {
     }
     // The dearer the car, the faster it goes.
     for (std::size_t i = 1; i < reached.size(); ++i) EXPECT_GT(reached[i], reached[i - 1] + 5.f);
+}
+
+// The run turns the steering wheel about its own vertical axis: that must be the column, so the
+// rim turns in its plane, facing the driver, instead of swinging edge-on.
+TEST_F(GameplayRunTest, TheCockpitsSteeringWheelTurnsInItsOwnPlaneFacingTheDriver) {
+    startRun(Splash::Gametype::freeMode);
+    clearTraffic();
+    seconds(2.0);
+    GameObject& wheel = *player_->SteeringMove;
+    const auto* renderer = wheel.getComponent<MeshRenderer>();
+    ASSERT_TRUE(renderer && renderer->mesh);
+    // The rim's face is across its thinnest extent.
+    const glm::vec3 extent = renderer->mesh->boundsMax() - renderer->mesh->boundsMin();
+    glm::vec3 thin(0.f);
+    thin[extent.x < extent.y ? (extent.x < extent.z ? 0 : 2) : (extent.y < extent.z ? 1 : 2)] = 1.f;
+    const auto face = [&] { return glm::normalize(wheel.transform().rotation() * thin); };
+    const auto spoke = [&] {
+        return glm::normalize(wheel.transform().rotation() * glm::cross(thin, glm::vec3(thin.y, thin.z, thin.x)));
+    };
+    const glm::vec3 forward = player_->transform().rotation() * glm::vec3(0.f, 0.f, 1.f);
+    const glm::vec3 restFace = face(), restSpoke = spoke();
+    EXPECT_GT(std::abs(glm::dot(restFace, forward)), 0.8f) << "the rim does not face along the car";
+
+    Input::setKey(Key::Left, true);
+    seconds(0.6);
+    Input::setKey(Key::Left, false);
+    EXPECT_LT(player_->direction, -0.5f);
+    EXPECT_GT(glm::dot(face(), restFace), 0.9995f) << "the rim swung out of its plane";
+    EXPECT_LT(glm::dot(spoke(), restSpoke), 0.7f) << "the rim did not turn";
 }
 
 TEST_F(GameplayRunTest, OnlyAMissionWhoseClockRunsShowsATimer) {

@@ -77,9 +77,13 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     // The run hangs the cockpit under the car's body when its camera shows; the steering wheel
     // goes with it, as the car model (and all under it) is hidden then.
     GameObject& dashboard = s.createObject("DashBoard");
+    // The wheel turns about its own vertical axis; its column is raked toward the driver's eyes.
     if (GameObject* wheel = car.player->SteeringMove.get()) {
-        wheel->transform().setParent(&dashboard.transform(), false);
-        wheel->transform().setLocalPosition({-0.35f, 0.75f + 0.82f, 0.45f});
+        GameObject& column = s.createObject("SteeringColumn", &dashboard.transform());
+        column.transform().setLocalPosition({-0.35f, 0.75f + 0.82f, 0.45f});
+        column.transform().setLocalEulerAngles({-70.f, 0.f, 0.f});
+        wheel->transform().setParent(&column.transform(), false);
+        wheel->transform().setLocalPosition(glm::vec3(0.f));
     }
     mesh(dashboard, "dashboard", Material::create("dashboard", {0.12f, 0.12f, 0.14f, 1.f}));
     GameObject& cockpitLight = s.createObject("CockpitLight", &dashboard.transform());
