@@ -4,8 +4,8 @@
 // a mesh or clip is made on first use and kept for the process, so the same name always gives
 // the same object. Scene builders ask here for everything they show or play: a name with no art
 // is an error line naming it, never a silently invisible object or a silent sound.
-#include <cstddef>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -27,16 +27,17 @@ std::shared_ptr<const SpriteAtlas> spriteAtlas();
 // One sprite painted on its own (the window icon); empty for a name with no art.
 PixelImage spriteImage(std::string_view name);
 
-// Where the lamps are painted on player car i's body ("car_i"), in its metres, so that a light a
-// scene adds (the garage's headlights, the run's brake lights) sits on them whatever the shape.
-struct CarLamps {
+// Where the lamps are painted on a vehicle's body ("car_0" to "car_4", "traffic_car" and the other
+// traffic), in its metres, so that a light a scene adds (the garage's headlights, brake and tail
+// lights) sits on them whatever the shape. None for a mesh without lamps.
+struct Lamps {
     float front;      // z of the nose's face
     float back;       // z of the tail's face
     float y;          // height of the lamps' middle
     float x;          // middle of each lamp, either side
     float halfWidth;  // of one lamp
 };
-CarLamps carLamps(std::size_t i);
+std::optional<Lamps> lampsOn(std::string_view mesh);
 
 bool hasMesh(std::string_view name);
 bool hasClip(std::string_view name);

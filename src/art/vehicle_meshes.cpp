@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace rb::art {
 namespace {
@@ -87,20 +88,27 @@ void lamps(MeshBuilder& b, float front, float back, float halfWidth, float y, fl
     if (grille) plate(f, -halfWidth * 0.45f, halfWidth * 0.45f, y - 0.2f, y - 0.06f, kDark, true);
 }
 
-// The player cars' lamps; carLamps() gives the scenes the same figures.
+// The lamps of every vehicle body, by mesh name; lampsOn() gives the scenes the same figures.
 struct LampLayout {
+    std::string_view mesh;
     float front, back, halfWidth, y, lampHalf;
     bool grille;
 };
-constexpr LampLayout kCarLamps[] = {{2.1f, -2.05f, 0.85f, 0.55f, 0.14f, true},
-                                    {2.25f, -2.2f, 0.8f, 0.44f, 0.16f, true},
-                                    {2.3f, -2.25f, 0.92f, 0.6f, 0.16f, true},
-                                    {2.3f, -2.2f, 0.78f, 0.36f, 0.2f, false},
-                                    {2.4f, -2.3f, 0.85f, 0.45f, 0.18f, true}};
-constexpr std::size_t kCarCount = std::size(kCarLamps);
+constexpr LampLayout kLampLayouts[] = {
+    {"car_0", 2.1f, -2.05f, 0.85f, 0.55f, 0.14f, true},       {"car_1", 2.25f, -2.2f, 0.8f, 0.44f, 0.16f, true},
+    {"car_2", 2.3f, -2.25f, 0.92f, 0.6f, 0.16f, true},        {"car_3", 2.3f, -2.2f, 0.78f, 0.36f, 0.2f, false},
+    {"car_4", 2.4f, -2.3f, 0.85f, 0.45f, 0.18f, true},        {"traffic_car", 2.2f, -2.2f, 0.9f, 0.62f, 0.16f, true},
+    {"traffic_van", 2.6f, -2.6f, 1.05f, 0.8f, 0.14f, true},   {"traffic_truck", 4.5f, -4.5f, 1.2f, 0.95f, 0.16f, true},
+    {"traffic_bus", 5.5f, -5.5f, 1.25f, 0.8f, 0.16f, true}};
 
-void carLampPlates(MeshBuilder& b, std::size_t car) {
-    const LampLayout& l = kCarLamps[car];
+const LampLayout* layoutOf(std::string_view mesh) {
+    for (const LampLayout& l : kLampLayouts)
+        if (l.mesh == mesh) return &l;
+    return nullptr;
+}
+
+void paintLamps(MeshBuilder& b, std::string_view mesh) {
+    const LampLayout& l = *layoutOf(mesh);
     lamps(b, l.front, l.back, l.halfWidth, l.y, l.lampHalf, l.grille);
 }
 
@@ -114,10 +122,11 @@ void spoiler(MeshBuilder& b, float z, float height, float halfWidth, float chord
 
 }  // namespace
 
-CarLamps carLamps(std::size_t i) {
-    const LampLayout& l = kCarLamps[i % kCarCount];
+std::optional<Lamps> lampsOn(std::string_view mesh) {
+    const LampLayout* l = layoutOf(mesh);
+    if (!l) return std::nullopt;
     // lamps() lays each plate inward from 0.08 inside the shoulder, a hair proud of the body.
-    return {l.front + 0.01f, l.back - 0.01f, l.y, l.halfWidth - 0.08f - l.lampHalf, l.lampHalf};
+    return Lamps{l->front + 0.01f, l->back - 0.01f, l->y, l->halfWidth - 0.08f - l->lampHalf, l->lampHalf};
 }
 
 // Comet: a tall, short hatchback.
@@ -129,7 +138,7 @@ Mesh car0(std::string_view name) {
         {1.05f, 0.95f, 0.28f, 0.86f, 0.9f, 0.78f},  {1.95f, 0.9f, 0.3f, 0.76f, 0.76f, 0.74f},
         {2.1f, 0.82f, 0.34f, 0.62f, 0.62f, 0.66f}};
     body(b, st);
-    carLampPlates(b, 0);
+    paintLamps(b, "car_0");
     return b.build(name);
 }
 
@@ -142,7 +151,7 @@ Mesh car1(std::string_view name) {
         {0.55f, 0.96f, 0.26f, 0.78f, 0.82f, 0.8f},  {1.8f, 0.92f, 0.26f, 0.7f, 0.72f, 0.8f},
         {2.25f, 0.8f, 0.3f, 0.52f, 0.52f, 0.66f}};
     body(b, st);
-    carLampPlates(b, 1);
+    paintLamps(b, "car_1");
     return b.build(name);
 }
 
@@ -155,7 +164,7 @@ Mesh car2(std::string_view name) {
         {0.6f, 0.97f, 0.28f, 0.88f, 0.92f, 0.9f},  {2.2f, 0.95f, 0.3f, 0.84f, 0.86f, 0.9f},
         {2.3f, 0.9f, 0.34f, 0.74f, 0.74f, 0.86f}};
     body(b, st);
-    carLampPlates(b, 2);
+    paintLamps(b, "car_2");
     b.color(kDark);
     b.box({-0.3f, 0.9f, 1.0f}, {0.3f, 1.02f, 1.7f});
     spoiler(b, -2.05f, 1.0f, 0.88f, 0.25f);
@@ -171,7 +180,7 @@ Mesh car3(std::string_view name) {
         {0.9f, 0.98f, 0.22f, 0.66f, 0.7f, 0.8f},    {2.1f, 0.9f, 0.22f, 0.5f, 0.5f, 0.74f},
         {2.3f, 0.8f, 0.26f, 0.36f, 0.36f, 0.6f}};
     body(b, st);
-    carLampPlates(b, 3);
+    paintLamps(b, "car_3");
     spoiler(b, -1.95f, 1.15f, 0.95f, 0.4f);
     return b.build(name);
 }
@@ -185,7 +194,7 @@ Mesh car4(std::string_view name) {
         {0.2f, 0.99f, 0.24f, 0.8f, 1.18f, 0.64f},   {0.7f, 0.98f, 0.24f, 0.78f, 0.8f, 0.84f},
         {2.1f, 0.94f, 0.24f, 0.68f, 0.7f, 0.84f},   {2.4f, 0.82f, 0.28f, 0.5f, 0.5f, 0.7f}};
     body(b, st);
-    carLampPlates(b, 4);
+    paintLamps(b, "car_4");
     b.color(kDark);
     for (float s : {-1.f, 1.f}) b.box({s * 0.96f - 0.05f, 0.2f, -1.0f}, {s * 0.96f + 0.05f, 0.34f, 1.0f});
     return b.build(name);
@@ -311,7 +320,7 @@ Mesh trafficCar(std::string_view name) {
         {1.1f, 0.98f, 0.28f, 0.88f, 0.94f, 0.86f}, {2.1f, 0.95f, 0.3f, 0.8f, 0.82f, 0.84f},
         {2.2f, 0.9f, 0.34f, 0.7f, 0.7f, 0.8f}};
     body(b, st);
-    lamps(b, 2.2f, -2.2f, 0.9f, 0.62f, 0.16f);
+    paintLamps(b, "traffic_car");
     return b.build(name);
 }
 
@@ -322,7 +331,7 @@ Mesh trafficVan(std::string_view name) {
         {1.9f, 1.08f, 0.32f, 1.15f, 1.95f, 0.98f}, {2.45f, 1.06f, 0.34f, 1.0f, 1.06f, 1.0f},
         {2.6f, 1.0f, 0.38f, 0.9f, 0.9f, 0.96f}};
     body(b, st);
-    lamps(b, 2.6f, -2.6f, 1.05f, 0.8f, 0.14f);
+    paintLamps(b, "traffic_van");
     // The rear doors' windows.
     b.color(kGlass);
     for (float s : {-1.f, 1.f}) {
@@ -342,7 +351,7 @@ Mesh trafficTruck(std::string_view name) {
     const std::vector<Station> cab = {{2.3f, 1.2f, 0.45f, 1.7f, 2.8f, 1.1f}, {3.8f, 1.2f, 0.45f, 1.7f, 2.8f, 1.1f},
                                       {4.3f, 1.2f, 0.45f, 1.6f, 2.6f, 1.08f}, {4.5f, 1.18f, 0.5f, 1.3f, 1.32f, 1.14f}};
     body(b, cab);
-    lamps(b, 4.5f, -4.5f, 1.2f, 0.95f, 0.16f);
+    paintLamps(b, "traffic_truck");
     return b.build(name);
 }
 
@@ -352,7 +361,7 @@ Mesh trafficBus(std::string_view name) {
         {-5.5f, 1.28f, 0.35f, 1.55f, 3.25f, 1.22f}, {5.2f, 1.28f, 0.35f, 1.55f, 3.25f, 1.22f},
         {5.5f, 1.26f, 0.4f, 1.3f, 3.1f, 1.2f}};
     body(b, st);
-    lamps(b, 5.5f, -5.5f, 1.25f, 0.8f, 0.16f);
+    paintLamps(b, "traffic_bus");
     // The windscreen over the whole front.
     b.color(kGlass);
     b.quad({-1.15f, 1.35f, 5.51f}, {1.15f, 1.35f, 5.51f}, {1.15f, 2.95f, 5.51f}, {-1.15f, 2.95f, 5.51f});

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include <glm/glm.hpp>
@@ -86,9 +87,9 @@ TEST_F(SceneArtTest, EveryNameTheScenesUseHasArt) {
         EXPECT_EQ(line.text.rfind("No art for", 0), std::string::npos) << line.text;
 }
 
-// The cars differ in length and in how high their lamps are: the garage's headlights and the
-// run's brake lights must find each body's own.
-TEST_F(SceneArtTest, TheGaragesHeadlightsAndTheRunsBrakeLightsSitOnEachCarsPaintedLamps) {
+// The bodies differ in length and in how high their lamps are: the garage's headlights, the run's
+// brake lights and the traffic's tail lights must find each body's own.
+TEST_F(SceneArtTest, TheLightsOnEveryCarSitOnItsPaintedLamps) {
     boot();
     engine().loadSceneAsync(kMenuScene);
     frames(2);
@@ -107,6 +108,13 @@ TEST_F(SceneArtTest, TheGaragesHeadlightsAndTheRunsBrakeLightsSitOnEachCarsPaint
         ASSERT_EQ(found.size(), 1u) << i;
         expectLampsOnTheirPlates(*found.front(), "BrakeLight", false);
     }
+    // The traffic's tail lights, on every kind.
+    std::set<std::string> kinds;
+    for (GameObject* body : engine().findAllByName("AnimObj", true)) {
+        expectLampsOnTheirPlates(*body, "TailLight", false);
+        kinds.insert(body->getComponent<MeshRenderer>()->mesh->name());
+    }
+    EXPECT_EQ(kinds.size(), 4u);
 }
 
 }  // namespace

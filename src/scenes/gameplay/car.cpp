@@ -101,10 +101,10 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
         GameObject& c = meshObject(s, "Car_" + id, plain.transform(), {0.f, 0.f, 0.f}, glm::vec3(1.f), "car_" + id,
                                    Material::create("car_paint_" + id, carPaint(i)));
         // On the tail lamps of this car's body.
-        const art::CarLamps at = art::carLamps(i);
-        for (int side : {-1, 1})
-            meshObject(s, "BrakeLight", c.transform(), {side * at.x, at.y, at.back - 0.01f},
-                       {2.f * at.halfWidth, 0.12f, 0.05f}, "light_strip", brake);
+        if (const auto at = art::lampsOn("car_" + id))
+            for (int side : {-1, 1})
+                meshObject(s, "BrakeLight", c.transform(), {side * at->x, at->y, at->back - 0.01f},
+                           {2.f * at->halfWidth, 0.12f, 0.05f}, "light_strip", brake);
         c.setActive(false);
         gm.Cars.push_back(&c);
         gm.CarSpeed.push_back(data.catalogue.cars[i].topSpeed);

@@ -1,5 +1,6 @@
 #include <string>
 
+#include "art/art.h"
 #include "game/road/ai_hit_effect.h"
 #include "game/road/pickup_obj.h"
 #include "game/road/pickup_pooling.h"
@@ -122,14 +123,16 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
             for (float z : {-size.z / 2 + 0.9f, size.z / 2 - 0.9f})
                 car.wheelModels.push_back(
                     &meshObject(s, "Wheel", anim.transform(), {x, 0.35f, z}, {0.3f, 0.7f, 0.7f}, "wheel", tyre));
-        for (float x : {-size.x / 2 + 0.3f, size.x / 2 - 0.3f}) {
-            GameObject& lamp = meshObject(s, "TailLight", anim.transform(), {x, 0.8f, -size.z / 2}, {0.3f, 0.15f, 0.05f},
-                                         "light_strip", tail);
-            auto& l = lamp.addComponent<Light>();
-            l.type = LightType::Point;
-            l.color = {1.f, 0.1f, 0.05f, 1.f};
-            l.range = 4.f;
-        }
+        // On the tail lamps of this kind's body.
+        if (const auto at = art::lampsOn(std::string("traffic_") + kind.name))
+            for (int side : {-1, 1}) {
+                GameObject& lamp = meshObject(s, "TailLight", anim.transform(), {side * at->x, at->y, at->back - 0.01f},
+                                             {2.f * at->halfWidth, 0.15f, 0.05f}, "light_strip", tail);
+                auto& l = lamp.addComponent<Light>();
+                l.type = LightType::Point;
+                l.color = {1.f, 0.1f, 0.05f, 1.f};
+                l.range = 4.f;
+            }
 
         // Scraping along a traffic car throws sparks at the player's car.
         auto& side = root.addComponent<sidewayCollision>();

@@ -34,17 +34,18 @@ GameObject& carBody(Menu& m, const std::string& name, Transform& parent, std::si
         lamp->emissionColor = {1.f, 0.97f, 0.85f, 1.f};
         lamp->enableKeyword("_EMISSION");
         // Over the body's own lamps, lens forward.
-        const art::CarLamps at = art::carLamps(i);
-        for (int side : {-1, 1}) {
-            GameObject& lens = meshObject(m.s, "Lamp", l.transform(), {side * at.x, at.y, at.front + 0.01f},
-                                          {2.f * at.halfWidth, 0.15f, 0.05f}, "light_strip", lamp);
-            lens.transform().setLocalEulerAngles({0.f, 180.f, 0.f});
+        if (const auto at = art::lampsOn("car_" + id)) {
+            for (int side : {-1, 1}) {
+                GameObject& lens = meshObject(m.s, "Lamp", l.transform(), {side * at->x, at->y, at->front + 0.01f},
+                                              {2.f * at->halfWidth, 0.15f, 0.05f}, "light_strip", lamp);
+                lens.transform().setLocalEulerAngles({0.f, 180.f, 0.f});
+            }
+            auto& spot = m.s.createObject("Beam", &l.transform()).addComponent<Light>();
+            spot.type = LightType::Spot;
+            spot.range = 12.f;
+            spot.spotAngle = 50.f;
+            spot.gameObject().transform().setLocalPosition({0.f, at->y + 0.05f, at->front + 0.2f});
         }
-        auto& spot = m.s.createObject("Beam", &l.transform()).addComponent<Light>();
-        spot.type = LightType::Spot;
-        spot.range = 12.f;
-        spot.spotAngle = 50.f;
-        spot.gameObject().transform().setLocalPosition({0.f, at.y + 0.05f, at.front + 0.2f});
         l.setActive(false);
         *lights = &l;
     }
