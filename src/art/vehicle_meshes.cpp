@@ -3,12 +3,12 @@
 // the vertex colours shade glass, grilles and lamps against it. Wheels are separate objects.
 #include "art/mesh_art.h"
 
-#include "art/art.h"
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <optional>
+
+#include "art/art.h"
 
 namespace rb::art {
 namespace {

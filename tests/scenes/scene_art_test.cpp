@@ -2,15 +2,16 @@
 // and the lamps the scenes put on a car's body sit on the lamps painted on it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <glm/glm.hpp>
 
 #include "game/game_fixture.h"
-#include "platform/render/mesh_renderer.h"
 #include "game/profile/splash.h"
+#include "platform/render/mesh_renderer.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
