@@ -29,6 +29,9 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         {"{\"t\":1}", "needs exactly one of"},
         {"{\"t\":1,\"quit\":true,\"key\":\"Up\"}", "needs exactly one of"},
         {"{\"t\":1,\"key\":\"F13\"}", "unknown key \"F13\""},
+        // A quoted name keeps the report on one line, whatever it holds.
+        {"{\"t\":1,\"key\":\"F\\r13\\n\"}", "unknown key \"F 13 \""},
+        {"{\"t\":1,\"pad\":\"\\rX\"}", "unknown gamepad button \" X\""},
         {"{\"t\":1,\"tilt\":2}", "\"tilt\" must be a number from -1 to 1"},
         {"{\"t\":1,\"touch\":[1]}", "\"touch\" must be [x, y]"},
         {"{\"t\":1,\"click\":3}", "line 1: \"click\" must be a button name"},
@@ -49,7 +52,7 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
             ADD_FAILURE() << "accepted: " << c.text;
         } catch (const DataError& e) {
             EXPECT_NE(std::string(e.what()).find(c.expect), std::string::npos) << e.what();
-            EXPECT_EQ(std::string(e.what()).find('\n'), std::string::npos);
+            EXPECT_EQ(std::string(e.what()).find_first_of("\r\n"), std::string::npos) << e.what();
         }
     }
 }

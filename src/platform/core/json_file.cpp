@@ -142,6 +142,8 @@ std::string shortToken(const std::string& token) {
 
 }  // namespace
 
+DataError::DataError(const std::string& what) : std::runtime_error(oneLine(what)) {}
+
 std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& fault) {
     nlohmann::json doc;
     PlacedDomParser sax(doc);
@@ -171,7 +173,7 @@ nlohmann::json parseJson(const std::string& text, const std::string& path) {
     JsonFault fault;
     auto doc = tryParseJson(text, fault);
     if (!doc) {
-        throw DataError(oneLine(fmt::format("{}: line {}, column {}: {}", path, fault.line, fault.column, fault.problem)));
+        throw DataError(fmt::format("{}: line {}, column {}: {}", path, fault.line, fault.column, fault.problem));
     }
     return std::move(*doc);
 }
@@ -182,7 +184,7 @@ void rethrowAsDataError(const std::string& path) {
     } catch (const DataError&) {
         throw;
     } catch (const std::exception& e) {
-        throw DataError(oneLine(path + ": " + e.what()));
+        throw DataError(path + ": " + e.what());
     } catch (...) {
         throw DataError(path + ": cannot be loaded");
     }
@@ -205,11 +207,11 @@ std::string readDataFile(const std::string& path, bool regularOnly) {
     // A stream that was never opened still tests true.
     if (!in.is_open() || !in) {
         const bool folder = std::filesystem::is_directory(path, ec);
-        throw DataError(oneLine(path + (folder ? ": cannot read file (it is a folder)" : ": cannot read file")));
+        throw DataError(path + (folder ? ": cannot read file (it is a folder)" : ": cannot read file"));
     }
     std::uintmax_t size = std::filesystem::file_size(path, ec);
     if (!ec && size > kMaxDataFileBytes) {
-        throw DataError(oneLine(fmt::format("{}: file too large ({} bytes; at most {})", path, size, kMaxDataFileBytes)));
+        throw DataError(fmt::format("{}: file too large ({} bytes; at most {})", path, size, kMaxDataFileBytes));
     }
     // Read at most one byte past the limit, in case the file grows while it is read.
     std::string text;
@@ -219,10 +221,10 @@ std::string readDataFile(const std::string& path, bool regularOnly) {
         text.append(buffer, static_cast<std::size_t>(in.gcount()));
     }
     if (in.bad()) {
-        throw DataError(oneLine(path + ": cannot read file"));
+        throw DataError(path + ": cannot read file");
     }
     if (text.size() > kMaxDataFileBytes) {
-        throw DataError(oneLine(fmt::format("{}: file too large (at most {} bytes)", path, kMaxDataFileBytes)));
+        throw DataError(fmt::format("{}: file too large (at most {} bytes)", path, kMaxDataFileBytes));
     }
     return text;
 }
@@ -256,7 +258,7 @@ JsonReader::JsonReader(const nlohmann::json& value, std::string file, std::strin
 
 void JsonReader::fail(std::string_view problem) const {
     std::string where = pointer_.empty() ? "top level" : pointer_;
-    throw DataError(oneLine(fmt::format("{}: {}: {}", file_, where, problem)));
+    throw DataError(fmt::format("{}: {}: {}", file_, where, problem));
 }
 
 void JsonReader::fail(std::string_view name, std::string_view problem) const {

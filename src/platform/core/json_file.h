@@ -13,10 +13,11 @@
 
 namespace rb {
 
-// "<file>: <where>: <problem>", always a single line.
+// "<file>: <where>: <problem>", always a single line: line breaks in what it quotes (a name from
+// the file, a parser's message) become spaces.
 class DataError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit DataError(const std::string& what);
 };
 
 // Data and script files are small; anything far larger is not one of ours.
