@@ -2,6 +2,7 @@
 // and its analytics events reach the file beside the profile and the endpoint.
 #include <chrono>
 #include <fstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,15 +92,22 @@ TEST(ServicesE2E, ARunsEventsGoToTheFileInOrderAndReachTheEndpointEvenAfterARest
     // Next start, with the endpoint up: the run's events are delivered first. A headless launch
     // runs its frames faster than a post may take, so a loaded machine may need another launch.
     TestServer server({.routes = {{"/events", {{"status", 200}, {"body", "{}"}}}}, .record = record, .port = port});
+    const auto recorded = [&] {
+        std::vector<std::string> names;
+        for (const std::string& post : lines(readAll(record))) {
+            const json batch = json::parse(json::parse(post)["body"].get<std::string>());
+            for (const auto& e : batch["events"]) names.push_back(e["name"]);
+        }
+        return names;
+    };
     std::vector<std::string> delivered;
     for (int launch = 0; launch < 5 && delivered.size() < listed.size(); ++launch) {
         Result again = roadblaze({"--headless", "--seconds", "5", "--profile", P, "--settings", settings}, dir);
         ASSERT_EQ(again.exitCode, 0) << again.err;
-        delivered.clear();
-        for (const std::string& post : lines(readAll(record))) {
-            const json batch = json::parse(json::parse(post)["body"].get<std::string>());
-            for (const auto& e : batch["events"]) delivered.push_back(e["name"]);
-        }
+        // A post sent just before the game quit may reach the server after it: wait for that
+        // before launching again, which would send the same events once more.
+        for (int wait = 0; wait < 40 && (delivered = recorded()).size() < listed.size(); ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     ASSERT_GE(delivered.size(), listed.size());
     EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 4), listed);
