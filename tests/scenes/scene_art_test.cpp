@@ -113,7 +113,7 @@ TEST_F(SceneArtTest, TheLightsOnEveryCarSitOnItsPaintedLamps) {
     std::set<std::string> kinds;
     for (GameObject* body : engine().findAllByName("AnimObj", true)) {
         expectLampsOnTheirPlates(*body, "TailLight", false);
-        kinds.insert(body->getComponent<MeshRenderer>()->mesh->name());
+        if (const auto* r = body->getComponent<MeshRenderer>(); r && r->mesh) kinds.insert(r->mesh->name());
     }
     EXPECT_EQ(kinds.size(), 4u);
 }
