@@ -29,7 +29,6 @@ Mesh car1(std::string_view name);
 Mesh car2(std::string_view name);
 Mesh car3(std::string_view name);
 Mesh car4(std::string_view name);
-Mesh carNitroShell(std::string_view name);
 Mesh wheel(std::string_view name);
 Mesh steeringWheel(std::string_view name);
 Mesh dashboard(std::string_view name);

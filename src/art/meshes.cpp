@@ -21,7 +21,7 @@ const MeshEntry kMeshes[] = {
     {"cactus", cactus}, {"rock", rock}, {"snowy_pine", snowyPine},
     // The player's cars and their parts.
     {"car_0", vehicle<car0>}, {"car_1", vehicle<car1>}, {"car_2", vehicle<car2>}, {"car_3", vehicle<car3>},
-    {"car_4", vehicle<car4>}, {"car_nitro_shell", vehicle<carNitroShell>}, {"wheel", wheel},
+    {"car_4", vehicle<car4>}, {"wheel", wheel},
     {"steering_wheel", steeringWheel}, {"dashboard", dashboard}, {"light_strip", lightStrip},
     // Traffic.
     {"traffic_car", vehicle<trafficCar>}, {"traffic_van", vehicle<trafficVan>},

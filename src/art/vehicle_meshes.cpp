@@ -200,22 +200,6 @@ Mesh car4(std::string_view name) {
     return b.build(name);
 }
 
-// The glow that replaces the paint under nitro: a smooth generic body a little larger than any.
-Mesh carNitroShell(std::string_view name) {
-    MeshBuilder b;
-    const std::vector<Station> st = {
-        {-2.3f, 0.92f, 0.28f, 0.8f, 0.8f, 0.8f},  {-1.9f, 0.98f, 0.26f, 0.84f, 1.0f, 0.76f},
-        {-1.0f, 0.99f, 0.26f, 0.84f, 1.28f, 0.64f}, {0.2f, 0.99f, 0.26f, 0.84f, 1.3f, 0.64f},
-        {0.9f, 0.98f, 0.26f, 0.82f, 0.86f, 0.86f}, {2.3f, 0.88f, 0.3f, 0.6f, 0.6f, 0.74f}};
-    std::vector<Section> sections;
-    for (const Station& s : st)
-        sections.push_back({s.z,
-                            {{s.halfWidth * 0.9f, s.floor}, {s.halfWidth, s.belt}, {s.roofWidth, s.roof},
-                             {-s.roofWidth, s.roof}, {-s.halfWidth, s.belt}, {-s.halfWidth * 0.9f, s.floor}}});
-    b.loft(sections);
-    return b.build(name);
-}
-
 Mesh wheel(std::string_view name) {
     // A unit wheel (1 across, 1 wide) turning about x: tyre, and a paler hub on both faces.
     MeshBuilder b;

@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "game/game_fixture.h"
+#include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/layers.h"
@@ -116,6 +117,29 @@ TEST_F(SceneArtTest, TheLightsOnEveryCarSitOnItsPaintedLamps) {
         if (const auto* r = body->getComponent<MeshRenderer>(); r && r->mesh) kinds.insert(r->mesh->name());
     }
     EXPECT_EQ(kinds.size(), 4u);
+}
+
+// Under nitro the body the player drives glows in its own shape, whichever car that is.
+TEST_F(SceneArtTest, UnderNitroTheDrivenCarGlowsInItsOwnShape) {
+    boot();
+    Splash::Instance().gametype = Splash::Gametype::infinite;
+    for (int car = 0; car < static_cast<int>(data_.catalogue.cars.size()); ++car) {
+        SCOPED_TRACE("car " + std::to_string(car));
+        GameStats::CurrentCar(car);
+        engine().loadSceneAsync(kGameplayScene);
+        frames(3);
+        const auto plain = engine().findAllByName("Car_" + std::to_string(car), true);
+        ASSERT_EQ(plain.size(), 1u);
+        const auto* paint = plain.front()->getComponent<MeshRenderer>();
+        ASSERT_TRUE(paint && paint->mesh);
+        for (int k = 0; k < 3; ++k) {
+            const auto glow = engine().findAllByName("NosBody_" + std::to_string(k), true);
+            ASSERT_EQ(glow.size(), 1u);
+            const auto* r = glow.front()->getComponent<MeshRenderer>();
+            ASSERT_TRUE(r && r->mesh);
+            EXPECT_EQ(r->mesh->name(), paint->mesh->name()) << "NosBody_" << k;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "art/art.h"
 #include "game/audio/sounds_manager.h"
+#include "game/profile/game_stats.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
 #include "game/vehicle/pickups_collision.h"
@@ -109,15 +110,19 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
         gm.Cars.push_back(&c);
         gm.CarSpeed.push_back(data.catalogue.cars[i].topSpeed);
     }
-    // Under nitro one of three glowing shells replaces the paint.
+    // Under nitro the car's own body glows in one of three colours instead of its paint. The glow
+    // is half the colour, so sun and shade still show the body's shape and its dark windows.
+    const int driven = GameStats::CurrentCar();
+    const std::string nosMesh =
+        "car_" + std::to_string(driven >= 0 && driven < static_cast<int>(data.catalogue.cars.size()) ? driven : 0);
     const glm::vec4 nosColours[] = {{0.2f, 0.6f, 1.f, 1.f}, {0.9f, 0.2f, 0.9f, 1.f}, {0.2f, 1.f, 0.5f, 1.f}};
     std::array<GameObject*, 3> nosBodies{};
     for (int k = 0; k < 3; ++k) {
         auto m = Material::create("nitro_shell_" + std::to_string(k), nosColours[k]);
-        m->emissionColor = nosColours[k];
+        m->emissionColor = glm::vec4(glm::vec3(nosColours[k]) * 0.5f, 1.f);
         m->enableKeyword("_EMISSION");
         GameObject& nb = meshObject(s, "NosBody_" + std::to_string(k), model.transform(), {0.f, kVisualDrop, 0.f},
-                                    glm::vec3(1.02f), "car_nitro_shell", m);
+                                    glm::vec3(1.f), nosMesh, m);
         nb.setActive(false);
         nosBodies[static_cast<std::size_t>(k)] = &nb;
     }
