@@ -28,6 +28,7 @@
 #include "platform/ui/event_system.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
@@ -269,6 +270,52 @@ TEST_F(GameplayRunTest, TheCockpitsSteeringWheelTurnsInItsOwnPlaneFacingTheDrive
     EXPECT_LT(player_->direction, -0.5f);
     EXPECT_GT(glm::dot(face(), restFace), 0.9995f) << "the rim swung out of its plane";
     EXPECT_LT(glm::dot(spoke(), restSpoke), 0.7f) << "the rim did not turn";
+}
+
+// The zoom camera keeps the car in the middle of the view in every lane, from the edge of the
+// road to the other, and high enough to stay clear of the speed readout at the bottom.
+TEST_F(GameplayRunTest, TheZoomCameraKeepsTheCarInViewInEveryLane) {
+    startRun(Splash::Gametype::freeMode);
+    clearTraffic();
+    seconds(3.5);  // past the chase camera's opening sweep
+    gm_->ChangeCamera();
+    ASSERT_EQ(gm_->cameraCounter, 2);
+    const Camera& cam = *gm_->zoomCamera->getComponent<Camera>();
+    const float tanHalf = std::tan(glm::radians(cam.fieldOfView * 0.5f));
+    const float narrowest = 4.f / 3.f;  // the narrowest window the game lays out for
+    // Where the painted car's box lands in the view, as the furthest of its corners from the
+    // middle across and the lowest, in the view's own units (-1 to 1 from edge to edge).
+    const auto inView = [&](const char* where) {
+        SCOPED_TRACE(where);
+        GameObject* car = nullptr;
+        for (const Handle<GameObject>& c : gm_->Cars)
+            if (c->activeInHierarchy()) car = c.get();
+        ASSERT_NE(car, nullptr);
+        const Mesh& mesh = *car->getComponent<MeshRenderer>()->mesh;
+        const Transform& view = cam.transform();
+        float across = 0.f, lowest = 1.f;
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner{(i & 1 ? mesh.boundsMax() : mesh.boundsMin()).x,
+                                   (i & 2 ? mesh.boundsMax() : mesh.boundsMin()).y,
+                                   (i & 4 ? mesh.boundsMax() : mesh.boundsMin()).z};
+            const glm::vec3 p = view.inverseTransformPoint(car->transform().transformPoint(corner));
+            ASSERT_GT(p.z, cam.nearClip);
+            across = std::max(across, std::abs(p.x / p.z) / (tanHalf * narrowest));
+            lowest = std::min(lowest, p.y / p.z / tanHalf);
+        }
+        EXPECT_LT(across, 0.6f);
+        EXPECT_GT(lowest, -0.7f);
+    };
+    seconds(1.0);
+    inView("at rest");
+    for (Key side : {Key::Left, Key::Right}) {
+        Input::setKey(side, true);
+        seconds(2.5);
+        Input::setKey(side, false);
+        seconds(1.0);
+        EXPECT_NEAR(std::abs(bodyX()), 9.f, 0.5f);
+        inView(side == Key::Left ? "on the left edge" : "on the right edge");
+    }
 }
 
 TEST_F(GameplayRunTest, OnlyAMissionWhoseClockRunsShowsATimer) {

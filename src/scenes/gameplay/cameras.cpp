@@ -15,6 +15,7 @@
 #include "platform/render/particles.h"
 #include "scenes/gameplay/chapter_sky.h"
 #include "scenes/gameplay/gameplay_parts.h"
+#include "scenes/gameplay/lane_anchor.h"
 #include "scenes/scene_kit.h"
 
 namespace rb::scenes {
@@ -64,6 +65,11 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     gm.PlayerCameras = {&chase};
 
     GameObject& zoomCam = cameraObject(s, "zoomCamera", 60.f, look0, false);
+    // Looking down enough that the car sits clear above the speed readout.
+    zoomCam.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
+    auto& lane = zoomCam.addComponent<LaneAnchor>();
+    lane.anchor = car.zoomPoint;
+    lane.body = car.body;
     auto& control = zoomCam.addComponent<CameraControl>();
     control.cameralocations.push_back(car.zoomPoint);
     control.CameraFolder = &zoomCam;
