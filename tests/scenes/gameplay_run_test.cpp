@@ -318,6 +318,26 @@ TEST_F(GameplayRunTest, TheZoomCameraKeepsTheCarInViewInEveryLane) {
     }
 }
 
+// The snow chapter goes on snowing in every view the camera button picks, and no other does.
+TEST_F(GameplayRunTest, SnowFallsInEveryViewOfTheSnowChapterAndInNoOtherChapter) {
+    for (int chapter : {3, 0}) {
+        SCOPED_TRACE("chapter " + std::to_string(chapter));
+        data_.catalogue.chapterSelection.CurrentChapter = chapter;
+        startRun(Splash::Gametype::infinite);
+        for (int view = 0; view < 3; ++view) {
+            SCOPED_TRACE("view " + std::to_string(gm_->cameraCounter));
+            const Camera* shown = Camera::drawn();
+            ASSERT_NE(shown, nullptr);
+            bool snowing = false;
+            for (const Transform* c : shown->transform().children())
+                snowing |= c->gameObject().name() == "Snowfall" && c->gameObject().activeInHierarchy();
+            EXPECT_EQ(snowing, chapter == 3);
+            gm_->ChangeCamera();
+            frames(1);
+        }
+    }
+}
+
 TEST_F(GameplayRunTest, OnlyAMissionWhoseClockRunsShowsATimer) {
     for (int mission : {0, 2}) {
         const auto& record = data_.catalogue.missions.MissionObjects.at(static_cast<std::size_t>(mission));

@@ -38,19 +38,13 @@ GameObject& cameraObject(Scene& s, const std::string& name, float fov, const Cha
     return o;
 }
 
-}  // namespace
-
-// Chase (element 0 of the player cameras), zoom, dashboard, and the follow camera of the ending.
-void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car) {
-    const ChapterRecord& look0 = data.catalogue.chapters.front();
-    GameObject& chase = cameraObject(s, "ChaseCamera", 60.f, look0, true);
-    auto& follow2 = chase.addComponent<CameraFollow2>();
-    follow2.rotationDamping = 4.f;
-    GameObject& snowfall = s.createObject("Snowfall", &chase.transform());
-    snowfall.transform().setLocalPosition({0.f, 6.f, 28.f});
-    auto& snow = snowfall.addComponent<Particles>();
+// Every camera carries its own snowfall, so the snow chapter goes on snowing whichever view the
+// player picks: a box of flakes around the view that travels with it; they drift down and rush past.
+void snowfall(Scene& s, GameObject& camera, GameData& data) {
+    GameObject& fall = s.createObject("Snowfall", &camera.transform());
+    fall.transform().setLocalPosition({0.f, 6.f, 28.f});
+    auto& snow = fall.addComponent<Particles>();
     snow.color = {1.f, 1.f, 1.f, 0.9f};
-    // A box of flakes around the view that travels with it; they drift down and rush past.
     snow.worldSpace = false;
     snow.additive = false;
     snow.emitBox = {70.f, 14.f, 60.f};
@@ -60,13 +54,25 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     snow.lifetime = 3.f;
     snow.rate = 130.f;
     snow.size = snow.endSize = 0.22f;
-    snowfall.setActive(false);
-    chase.addComponent<SnowCamera>().chapterSelection = &data.catalogue.chapterSelection;
+    fall.setActive(false);
+    camera.addComponent<SnowCamera>().chapterSelection = &data.catalogue.chapterSelection;
+}
+
+}  // namespace
+
+// Chase (element 0 of the player cameras), zoom, dashboard, and the follow camera of the ending.
+void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car) {
+    const ChapterRecord& look0 = data.catalogue.chapters.front();
+    GameObject& chase = cameraObject(s, "ChaseCamera", 60.f, look0, true);
+    auto& follow2 = chase.addComponent<CameraFollow2>();
+    follow2.rotationDamping = 4.f;
+    snowfall(s, chase, data);
     gm.PlayerCameras = {&chase};
 
     GameObject& zoomCam = cameraObject(s, "zoomCamera", 60.f, look0, false);
     // Looking down enough that the car sits clear above the speed readout.
     zoomCam.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
+    snowfall(s, zoomCam, data);
     auto& lane = zoomCam.addComponent<LaneAnchor>();
     lane.anchor = car.zoomPoint;
     lane.body = car.body;
@@ -76,6 +82,7 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     gm.zoomCamera = &zoomCam;
 
     GameObject& dashCam = cameraObject(s, "DashBoardCam", 65.f, look0, false);
+    snowfall(s, dashCam, data);
     auto& inside = dashCam.addComponent<InsideCameraFollow>();
     inside.target = car.dashPoint;
     inside.rotationDamping = 8.f;
@@ -109,6 +116,7 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     gm.dashboardsound = &dashSound;
     GameObject& lastCam = cameraObject(s, "LastCarCam", 55.f, look0, false);
     lastCam.setTag("Untagged");
+    snowfall(s, lastCam, data);
     lastCam.addComponent<NewSmoothFollow>().SmoothTime = 0.6f;
     gm.LastCarCam = &lastCam;
 
