@@ -30,6 +30,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
 
@@ -270,6 +271,31 @@ TEST_F(GameplayRunTest, TheCockpitsSteeringWheelTurnsInItsOwnPlaneFacingTheDrive
     EXPECT_LT(player_->direction, -0.5f);
     EXPECT_GT(glm::dot(face(), restFace), 0.9995f) << "the rim swung out of its plane";
     EXPECT_LT(glm::dot(spoke(), restSpoke), 0.7f) << "the rim did not turn";
+}
+
+// From the driver's seat the steering wheel stays below the view of the road: every point of it
+// lies under the line from the eye to the road 10 m ahead.
+TEST_F(GameplayRunTest, TheCockpitsSteeringWheelLeavesTheRoadAheadInView) {
+    startRun(Splash::Gametype::freeMode);
+    clearTraffic();
+    seconds(3.5);
+    gm_->ChangeCamera();
+    gm_->ChangeCamera();
+    ASSERT_EQ(gm_->cameraCounter, 0);
+    seconds(1.0);
+    const glm::vec3 eye = gm_->DashBoardCam->transform().position();
+    const float road = player_->transform().position().y + kCarVisualDrop;  // where the tyres stand
+    const float clear = (eye.y - road) / 10.f;
+    GameObject& wheel = *player_->SteeringMove;
+    ASSERT_TRUE(wheel.activeInHierarchy());
+    const Mesh& mesh = *wheel.getComponent<MeshRenderer>()->mesh;
+    float highest = -1.f;  // the steepest rise from the eye to a point of the wheel, ahead
+    for (const MeshVertex& v : mesh.vertices()) {
+        const glm::vec3 p = wheel.transform().transformPoint(v.position);
+        ASSERT_GT(p.z, eye.z);
+        highest = std::max(highest, (p.y - eye.y) / (p.z - eye.z));
+    }
+    EXPECT_LT(highest, -clear);
 }
 
 // The zoom camera keeps the car in the middle of the view in every lane, from the edge of the

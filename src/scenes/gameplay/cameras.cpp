@@ -91,9 +91,10 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     // goes with it, as the car model (and all under it) is hidden then.
     GameObject& dashboard = s.createObject("DashBoard");
     // The wheel turns about its own vertical axis; its column is raked toward the driver's eyes.
+    // Its hub sits 0.3 m under the eye, so the rim stays below the driver's view of the road.
     if (GameObject* wheel = car.player->SteeringMove.get()) {
         GameObject& column = s.createObject("SteeringColumn", &dashboard.transform());
-        column.transform().setLocalPosition({-0.35f, 0.75f + 0.82f, 0.45f});
+        column.transform().setLocalPosition({-0.35f, 0.75f + 0.72f, 0.45f});
         column.transform().setLocalEulerAngles({-70.f, 0.f, 0.f});
         wheel->transform().setParent(&column.transform(), false);
         wheel->transform().setLocalPosition(glm::vec3(0.f));
