@@ -273,6 +273,27 @@ TEST_F(GameplayRunTest, TheCockpitsSteeringWheelTurnsInItsOwnPlaneFacingTheDrive
     EXPECT_LT(glm::dot(spoke(), restSpoke), 0.7f) << "the rim did not turn";
 }
 
+// The first pause of a way to play opens its panel a second late: the press shows the loading
+// cover at once, which goes when the panel comes; a later pause opens at once without it.
+TEST_F(GameplayRunTest, TheFirstPauseCoversTheWaitForItsPanelWithTheLoadingPanel) {
+    Splash::Instance().EndlessPause = false;
+    startRun(Splash::Gametype::infinite);
+    clearTraffic();
+    seconds(3.0);
+    tap("PasueBtnClick");
+    EXPECT_TRUE(gm_->AdLoadingPanel->activeInHierarchy());
+    EXPECT_FALSE(gm_->PausePanel->activeInHierarchy());
+    seconds(1.1);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    EXPECT_FALSE(gm_->AdLoadingPanel->activeInHierarchy());
+
+    gm_->ResumeBtn();
+    seconds(1.0);
+    tap("PasueBtnClick");
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    EXPECT_FALSE(gm_->AdLoadingPanel->activeInHierarchy());
+}
+
 // From the driver's seat the steering wheel stays below the view of the road: every point of it
 // lies under the line from the eye to the road 10 m ahead.
 TEST_F(GameplayRunTest, TheCockpitsSteeringWheelLeavesTheRoadAheadInView) {

@@ -83,7 +83,13 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
         gm.boosterfillimage.push_back(&fillImg);
     }
     Button& pause = ui.button("PasueBtnClick", allBtns.transform(), {{0.f, 1.f}, {130.f, 130.f}, {95.f, -95.f}}, "",
-                              [g] { g->PasueBtnClick(); });
+                              [g] {
+                                  g->PasueBtnClick();
+                                  // The first pause of each way to play opens its panel a second
+                                  // late: the loading cover shows the press was taken meanwhile,
+                                  // and the wait's end takes it away.
+                                  if (!g->isGamePause && g->AdLoadingPanel) g->AdLoadingPanel->setActive(true);
+                              });
     ui.icon(pause, "pause", {80.f, 80.f});
     padButton(pause, PadButton::Start);
     allBtns.addComponent<PauseOnFocusLoss>().pauseButton = &pause;
