@@ -86,7 +86,7 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     GameObject& revivePanel = reviveParts.panel;
     gm.ReviveReward_Panel = &revivePanel;
     Transform& RP = revivePanel.transform();
-    ui.text("ReviveHint", RP, at({900.f, 70.f}, {0.f, 180.f}), "Watch a video to drive on with your hearts back", 36)
+    ui.text("ReviveHint", RP, at({900.f, 70.f}, {0.f, 180.f}), "Watch a video to drive on: the next hit ends the run", 36)
         .bestFit = true;
     ui.image("ReviveRing", RP, at({260.f, 260.f}, {0.f, 0.f}), "ring", {1.f, 1.f, 1.f, 0.15f});
     Image& reviveFill = ui.image("revive_filler", RP, at({260.f, 260.f}, {0.f, 0.f}), "ring", {0.25f, 0.9f, 0.35f, 1.f});
