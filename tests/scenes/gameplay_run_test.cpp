@@ -14,6 +14,7 @@
 #include "game/audio/audio.h"
 #include "game/game_fixture.h"
 #include "game/profile/catalogue.h"
+#include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "game/road/chunks_spawner.h"
 #include "game/road/traffic_car.h"
@@ -26,6 +27,7 @@
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
@@ -487,6 +489,24 @@ TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses
     frames(1);
     ASSERT_TRUE(LevelFailScript::instance->reward_panel->activeInHierarchy());
     EXPECT_EQ(unreachableButtons(*LevelFailScript::instance->reward_panel), Strings{});
+}
+
+// The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
+// says to tilt, also when the scheme is changed on the pause panel while the hint is up.
+TEST_F(GameplayRunTest, TheLaneHintSpeaksOfTheSchemesOwnSteering) {
+    const auto hint = [&] { return tutorialStep(0).transform().find("Hint")->gameObject().getComponent<Text>()->text; };
+    for (int scheme : {0, 1, 2}) {
+        SCOPED_TRACE("scheme " + std::to_string(scheme));
+        prefs().setInt("Tutorial", 0);
+        GameStats::ControlSelection(scheme);
+        startRun(Splash::Gametype::infinite);
+        ASSERT_TRUE(tutorialStep(0).activeSelf());
+        EXPECT_EQ(hint().find("Tilt") != std::string::npos, scheme == 2) << hint();
+        EXPECT_EQ(hint().find("<") != std::string::npos, scheme != 2) << hint();
+    }
+    GameStats::ControlSelection(0);  // as the pause panel's AUTO does
+    frames(1);
+    EXPECT_NE(hint().find("<"), std::string::npos) << hint();
 }
 
 TEST_F(GameplayRunTest, ATutorialHintMovesOnOnceItsLessonIsDoneAndGoesWhenTheRunEnds) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/profile/game_stats.h"
 #include "game/run/game_manager.h"
 #include "game/run/tutorial_manager.h"
 #include "game/vehicle/my_player.h"
@@ -11,9 +12,24 @@
 
 namespace rb::game {
 
+namespace {
+constexpr int kTiltScheme = 2;
+}
+
 void TutorialHint::onEnable() {
     shown_ = 0.f;
     if (GameManager* gm = GameManager::instance.get()) cameraWhenShown_ = gm->cameraCounter;
+    if (text && !tiltText.empty() && buttonsText_.empty()) buttonsText_ = text->text;
+    scheme_ = -1;
+    sayForScheme();
+}
+
+void TutorialHint::sayForScheme() {
+    if (!text || tiltText.empty()) return;
+    const int scheme = GameStats::ControlSelection();
+    if (scheme == scheme_) return;
+    scheme_ = scheme;
+    text->text = scheme == kTiltScheme ? tiltText : buttonsText_;
 }
 
 void TutorialHint::update() {
@@ -22,6 +38,7 @@ void TutorialHint::update() {
         gameObject().setActive(false);
         return;
     }
+    sayForScheme();
     if (!gm.isGamePlayStart) return;
     shown_ += Time::deltaTime();
     if (learned() || shown_ >= showFor) manager->ClickNextMove(step + 1);
@@ -39,6 +56,6 @@ bool TutorialHint::learned() const {
     return false;
 }
 
-void TutorialHint::listReferences(ReferenceList& refs) const { refs("manager", manager); }
+void TutorialHint::listReferences(ReferenceList& refs) const { refs("manager", manager)("text", text); }
 
 }  // namespace rb::game

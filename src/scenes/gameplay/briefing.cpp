@@ -39,6 +39,8 @@ void buildTutorial(UiBuilder& ui, Scene& s, Transform& C) {
         hint.manager = &tutorial;
         hint.step = i;
         hint.lesson = lessons[i];
+        hint.text = &text;
+        if (lessons[i] == TutorialHint::Lesson::ChangeLane) hint.tiltText = "Tilt to change lanes";
     }
 }
 
