@@ -299,6 +299,60 @@ TEST_F(UiDraw, TheTextureMipLimitDropsTheSpritesFinestDetail) {
 }  // namespace rb::test
 namespace rb::test {
 namespace {
+TEST_F(UiDraw, TheGamepadsSelectionWearsAFrameJustOutsideItWhateverItsColour) {
+    // "ring": a 16 px white frame, 4 px thick (its nine-slice border), clear in the middle.
+    auto useRing = [this] {
+        SpriteSource ring{"ring", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                std::uint8_t* p = ring.image.at(x, y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = x < 4 || y < 4 || x >= 12 || y >= 12 ? 255 : 0;
+            }
+        std::vector<SpriteSource> list;
+        list.push_back(std::move(ring));
+        backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+        events->padFrameSprite = "ring";
+    };
+    auto yellow = [](Rgb c) { return c.r > 200 && c.g > 190 && c.b < 60; };
+    // An orange button of 200x100 units (100x50 pixels at the middle, x 430 to 530); the frame
+    // lies 8 units (4 pixels) outside it.
+    struct Case {
+        const char* what;
+        glm::vec2 maskSize, maskPos;  // no mask when empty
+        bool rightFramed;
+    };
+    const Case cases[] = {
+        {"no mask", {0.f, 0.f}, {0.f, 0.f}, true},
+        {"a mask that ends at the button's edges", {200.f, 100.f}, {0.f, 0.f}, true},
+        {"a mask that cuts the button's right half away", {200.f, 300.f}, {-100.f, 0.f}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        build(960, 540);
+        useRing();
+        GameObject* parent = nullptr;
+        if (c.maskSize.x > 0.f) {
+            parent = &element({0.5f, 0.5f}, c.maskSize, c.maskPos);
+            parent->addComponent<RectMask>();
+        }
+        Image& img = image({200.f, 100.f}, {1.f, 0.5f, 0.f, 1.f}, -c.maskPos, parent);
+        img.gameObject().addComponent<Button>();
+        frame();
+        const PixelImage before = draw();
+        EXPECT_FALSE(yellow(pixelAt(before, 427, 270)));
+        frame([] { Input::setPadButton(PadButton::DpadDown, true); });
+        frame([] { Input::setPadButton(PadButton::DpadDown, false); });
+        ASSERT_EQ(events->padSelection(), &img.gameObject());
+        const PixelImage after = draw();
+        EXPECT_TRUE(yellow(pixelAt(after, 427, 270)));  // left of the button
+        EXPECT_TRUE(yellow(pixelAt(after, 460, 297)));  // above it
+        EXPECT_EQ(yellow(pixelAt(after, 532, 270)), c.rightFramed);
+        EXPECT_FALSE(yellow(pixelAt(after, 460, 270)));  // its middle keeps its own colour
+        EXPECT_FALSE(yellow(pixelAt(after, 420, 270)));  // and the frame hugs it
+    }
+}
+
 TEST_F(UiDraw, TheShineSweepsALightBandAcrossItsElementOnly) {
     Image& img = image({800.f, 200.f}, {0.2f, 0.3f, 0.8f, 1.f});
     auto& shine = img.gameObject().addComponent<Shine>();

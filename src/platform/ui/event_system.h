@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -39,6 +40,10 @@ public:
     static GameObject* currentSelected();
 
     float dragThreshold = 10.f;  // pixels a press moves before it becomes a drag
+    // A nine-sliced frame drawn around the gamepad's selection in its selected colour, so the
+    // selection shows on a button of any colour (a tint alone vanishes on yellow and orange).
+    // Empty: no frame.
+    std::string padFrameSprite;
 
     // The element the last press selected; null when it hit nothing selectable. Reading it
     // takes in this frame's presses first, so a component whose frame step runs before the event

@@ -2,15 +2,18 @@
 // rectangles, drawn from one vertex stream with a new draw only where the clipping changes.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/backends/gl/gl_renderer.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/time.h"
 #include "platform/render/render_settings.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/image.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/selectable.h"
 #include "platform/ui/shine.h"
 #include "platform/ui/text.h"
 
@@ -244,8 +247,37 @@ void GlRenderBackend::Impl::drawUi(const Engine& engine, int width, int height) 
     for (const UiElement& e : uiElements)
         if (const InputField* f = e.object->getComponent<InputField>(); f && f->isFocused())
             if (const Text* t = f->textComponent.get()) caretTexts.push_back(t);
+    // The gamepad's selection and the frame it wears, when the atlas has that sprite.
+    const EventSystem* events = EventSystem::current();
+    const GameObject* padSelected = events ? events->padSelection() : nullptr;
+    const bool padFramed = padSelected && !events->padFrameSprite.empty() && atlas->find(events->padFrameSprite);
 
+    // The frame goes over the selection and everything on it, under whatever is drawn later.
+    std::optional<UiElement> frameDue;
+    auto drawFrame = [&] {
+        if (!frameDue) return;
+        // Just outside the element, so its own colours stay as they are.
+        constexpr float kFrameMargin = 8.f;  // local units on every side
+        UiElement around = *frameDue;
+        const Rect& l = frameDue->frame.local;
+        around.frame.local = {l.x - kFrameMargin, l.y - kFrameMargin, l.width + 2.f * kFrameMargin, l.height + 2.f * kFrameMargin};
+        // A mask cuts the frame only where it cuts the element (a list entry half scrolled
+        // away), not where it merely ends at the element's edge.
+        const Rect inner = frameDue->frame.screenRect(), outer = around.frame.screenRect();
+        glm::vec2 lo = around.clip.min(), hi = around.clip.max();
+        constexpr float kEdge = 0.5f;  // pixels
+        for (int axis = 0; axis < 2; ++axis) {
+            if (inner.min()[axis] >= lo[axis] - kEdge) lo[axis] = std::min(lo[axis], outer.min()[axis]);
+            if (inner.max()[axis] <= hi[axis] + kEdge) hi[axis] = std::max(hi[axis], outer.max()[axis]);
+        }
+        around.clip = Rect::fromMinMax(lo, hi);
+        uiClip(around.clip);
+        const auto* sel = padSelected->getComponent<Selectable>();
+        uiImage({events->padFrameSprite}, around, sel ? sel->selectedColor : glm::vec4(1.f));
+        frameDue.reset();
+    };
     for (const UiElement& e : uiElements) {
+        if (frameDue && !e.object->transform().isChildOf(padSelected->transform())) drawFrame();
         if (e.visibleRect().empty() && e.clip.empty()) continue;
         uiClip(e.clip);
         const Image* firstImage = nullptr;
@@ -268,7 +300,9 @@ void GlRenderBackend::Impl::drawUi(const Engine& engine, int width, int height) 
             uiParams = saved;
             shineRect = {};
         }
+        if (padFramed && e.object == padSelected) frameDue = e;
     }
+    drawFrame();
     if (uiVerts.empty()) return;
 
     const gl::Program& p = programs.get(gl::ShaderKind::UI, 0);
