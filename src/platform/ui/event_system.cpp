@@ -10,6 +10,7 @@
 #include "platform/ui/graphic.h"
 #include "platform/ui/pad_press.h"
 #include "platform/ui/screen.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
 
 namespace rb {
@@ -171,42 +172,72 @@ bool EventSystem::pressBound(PadButton b) {
     return false;
 }
 
+namespace {
+
+// The scroll view whose content holds `obj`, if any.
+ScrollRect* scrollAround(const GameObject& obj) {
+    for (const Transform* t = obj.transform().parent(); t; t = t->parent())
+        if (ScrollRect* s = t->gameObject().getComponent<ScrollRect>()) {
+            const RectTransform* c = s->content.get();
+            return c && obj.transform().isChildOf(c->transform()) ? s : nullptr;
+        }
+    return nullptr;
+}
+
+}  // namespace
+
 void EventSystem::navigate(glm::vec2 dir) {
     struct Candidate {
         GameObject* object;
         glm::vec2 centre;
+        Rect box;             // unclipped
+        ScrollRect* scroll;   // the list it is an entry of
+        bool shown;           // a press on it would reach it now
     };
-    std::vector<GameObject*> maybe;
-    for (const UiElement& e : elements_)
-        if (auto* sel = e.object->getComponent<Selectable>();
-            sel && sel->isActiveAndEnabled() && sel->interactable && sel->navigable)
-            maybe.push_back(e.object);
-    std::vector<Candidate> reachable;
-    for (GameObject* obj : maybe)
-        if (auto r = reachableRect(*obj)) reachable.push_back({obj, r->center()});
-    if (reachable.empty()) return;
-
+    std::vector<Candidate> candidates;
+    for (const UiElement& e : elements_) {
+        auto* sel = e.object->getComponent<Selectable>();
+        if (!sel || !sel->isActiveAndEnabled() || !sel->interactable || !sel->navigable) continue;
+        ScrollRect* scroll = scrollAround(*e.object);
+        const Rect box = e.frame.screenRect();
+        if (auto r = reachableRect(*e.object))
+            candidates.push_back({e.object, r->center(), box, scroll, true});
+        else if (scroll && !box.empty() && listShown(*scroll))
+            // An entry scrolled out of view is a step away too: the list scrolls to it.
+            candidates.push_back({e.object, box.center(), box, scroll, false});
+    }
     GameObject* from = selected_.get();
-    const auto current = std::find_if(reachable.begin(), reachable.end(), [&](const Candidate& c) { return c.object == from; });
+    const auto current = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.object == from; });
     const Candidate* best = nullptr;
     float bestScore = 0.f;
-    if (current == reachable.end()) {
+    if (current == candidates.end() || !current->shown) {
         // Nothing of these selected yet: start in the middle of the screen.
         const glm::vec2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
-        for (const Candidate& c : reachable)
-            if (const float d = glm::length(c.centre - mid); !best || d < bestScore) best = &c, bestScore = d;
+        for (const Candidate& c : candidates)
+            if (const float d = glm::length(c.centre - mid); c.shown && (!best || d < bestScore)) best = &c, bestScore = d;
     } else {
-        for (const Candidate& c : reachable) {
+        for (const Candidate& c : candidates) {
             const glm::vec2 d = c.centre - current->centre;
             const float along = d.x * dir.x + d.y * dir.y;
-            if (along <= 1.f) continue;
             const float across = std::abs(d.x * dir.y - d.y * dir.x);
+            // Only what lies that way: Down on a bottom row is not a step sideways along it.
+            if (along <= 1.f || across > 2.f * along) continue;
             if (const float score = along + 2.f * across; !best || score < bestScore) best = &c, bestScore = score;
         }
     }
     if (!best) return;
+    if (best->scroll) best->scroll->scrollToShow(best->box);
     setSelected(best->object);
     padSelected_ = best->object;
+}
+
+bool EventSystem::listShown(const ScrollRect& list) {
+    // Not under a panel: a press in the middle of its viewport reaches the list or an entry.
+    const RectTransform* v = list.viewport.get();
+    const std::optional<UiFrame> vf = uiFrameOf(v ? v->gameObject() : list.gameObject());
+    if (!vf) return false;
+    const PointerHandler* h = handlerAt(vf->screenRect().center());
+    return h && h->gameObject().transform().isChildOf(list.gameObject().transform());
 }
 
 void EventSystem::routeGamepad() {

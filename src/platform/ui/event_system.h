@@ -12,8 +12,9 @@
 //
 // Gamepads: a button bound to a control by a PadPress holds a press on that control. Otherwise
 // the d-pad moves the selection between the navigable, interactable selectables a finger could
-// reach (the nearest one that way; the first press picks the one nearest the middle of the
-// screen), and A presses the selected one, through the hit test as a finger would.
+// reach (the nearest one that way, within about 60 degrees of it; the first press picks the one
+// nearest the middle of the screen), and entries of a scroll list out of view, which the list
+// scrolls to. A presses the selected one, through the hit test as a finger would.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,7 @@
 namespace rb {
 
 class Graphic;
+class ScrollRect;
 
 class EventSystem : public Component {
 public:
@@ -90,6 +92,7 @@ private:
     void routeGamepad();
     bool pressBound(PadButton b);
     void navigate(glm::vec2 direction);
+    bool listShown(const ScrollRect& list);
     std::optional<Rect> reachableRect(GameObject& obj);
     Pointer* findPointer(int fingerId);
     Pointer& press(int fingerId, glm::vec2 pos);

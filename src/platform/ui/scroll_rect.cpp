@@ -35,6 +35,23 @@ void ScrollRect::scrollBy(glm::vec2 delta) {
     if (next != before) onValueChanged.invoke(next);
 }
 
+void ScrollRect::scrollToShow(const Rect& box) {
+    RectTransform* c = content.get();
+    if (!c || !c->transform().parent()) return;
+    std::optional<UiFrame> pf = uiFrameOf(c->transform().parent()->gameObject());
+    std::optional<UiFrame> vf = uiFrameOf(viewport ? viewport->gameObject() : gameObject());
+    if (!pf || !vf || pf->scale.x == 0.f || pf->scale.y == 0.f) return;
+    const Rect v = vf->screenRect();
+    glm::vec2 shift{0.f};  // screen pixels
+    for (int axis = 0; axis < 2; ++axis) {
+        if (box.min()[axis] < v.min()[axis] || box.size()[axis] > v.size()[axis])
+            shift[axis] = v.min()[axis] - box.min()[axis];
+        else if (box.max()[axis] > v.max()[axis])
+            shift[axis] = v.max()[axis] - box.max()[axis];
+    }
+    if (shift != glm::vec2(0.f)) scrollBy(shift / pf->scale);
+}
+
 void ScrollRect::onDrag(const PointerEvent& e) {
     RectTransform* c = content.get();
     if (!c || !c->transform().parent()) return;

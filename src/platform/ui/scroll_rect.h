@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/ui/listeners.h"
 #include "platform/ui/pointer_handler.h"
+#include "platform/ui/rect.h"
 #include "platform/ui/rect_transform.h"
 
 namespace rb {
@@ -23,6 +24,9 @@ public:
 
     // Moves the content by `delta` in its parent's units, as a drag would.
     void scrollBy(glm::vec2 delta);
+    // Scrolls the least that brings `screenBox` (an entry's box, in screen pixels) into the
+    // viewport, as far as the content allows.
+    void scrollToShow(const Rect& screenBox);
 
     bool handlesDrag() const override { return true; }
     bool selectable() const override { return false; }

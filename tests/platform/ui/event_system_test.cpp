@@ -181,6 +181,42 @@ TEST_F(PointerEvents, APressSelectsItsElementAndAPressOnNothingClears) {
     EXPECT_EQ(events->selected(), nullptr);
 }
 
+TEST_F(PointerEvents, TheDpadStepsOnlyToWhatLiesThatWay) {
+    // The home panel's shape: a bottom row whose middle button is taller (its centre a little
+    // higher), two arrows above it, a link on the left edge and a close button in the corner.
+    int clicks = 0;
+    GameObject& garage = button("Garage", {-300, -400}, {200, 80}, clicks).gameObject();
+    GameObject& play = button("Play", {0, -390}, {300, 110}, clicks).gameObject();
+    GameObject& settings = button("Settings", {300, -400}, {200, 80}, clicks).gameObject();
+    button("Previous", {-200, -150}, {80, 80}, clicks);
+    GameObject& next = button("Next", {180, -150}, {80, 80}, clicks).gameObject();
+    GameObject& link = button("MoreGames", {-800, 0}, {200, 60}, clicks).gameObject();
+    GameObject& close = button("Exit", {-900, 480}, {80, 80}, clicks).gameObject();
+    struct Case {
+        GameObject* from;
+        PadButton press;
+        GameObject* to;
+    };
+    const Case cases[] = {
+        {&play, PadButton::DpadDown, &play},  // nothing below the bottom row
+        {&garage, PadButton::DpadDown, &garage},
+        {&settings, PadButton::DpadRight, &settings},
+        {&play, PadButton::DpadLeft, &garage},
+        {&play, PadButton::DpadRight, &settings},
+        {&play, PadButton::DpadUp, &next},  // the nearer of the two up there
+        {&link, PadButton::DpadLeft, &link},  // the corner is up, not left
+        {&link, PadButton::DpadUp, &close},
+        {&close, PadButton::DpadDown, &link},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.from->name() + " " + padButtonName(c.press));
+        events->setSelected(c.from);
+        frame([&] { Input::setPadButton(c.press, true); });
+        frame([&] { Input::setPadButton(c.press, false); });
+        EXPECT_EQ(events->selected(), c.to) << events->selected()->name();
+    }
+}
+
 // Reads the selection in its own frame step, which runs before the event system's.
 class SelectionReader : public Component {
 public:
@@ -277,6 +313,36 @@ TEST_F(ScrollList, EntriesOutsideTheViewportCannotBePressed) {
     tap(at(-100, 0));
     EXPECT_EQ(clicks[1], 2);
     EXPECT_EQ(clicks[0] + clicks[2], 0);
+}
+
+TEST_F(ScrollList, TheDpadScrollsTheListToAnEntryOutOfViewUnlessAPanelCoversIt) {
+    int backClicks = 0;
+    GameObject& back = button("Back", {-600, 0}, {100, 100}, backClicks).gameObject();
+    auto pad = [&](PadButton b) {
+        frame([b] { Input::setPadButton(b, true); });
+        frame([b] { Input::setPadButton(b, false); });
+        return events->selected();
+    };
+    events->setSelected(&back);
+    EXPECT_EQ(pad(PadButton::DpadRight), &entries[0]->gameObject());
+    EXPECT_FLOAT_EQ(contentX(), 0.f);  // already in view
+    // Each step brings the whole entry into the viewport, no further than the list's end.
+    EXPECT_EQ(pad(PadButton::DpadRight), &entries[1]->gameObject());
+    EXPECT_FLOAT_EQ(contentX(), -390.f);
+    EXPECT_EQ(pad(PadButton::DpadRight), &entries[2]->gameObject());
+    EXPECT_FLOAT_EQ(contentX(), -790.f);
+    EXPECT_EQ(pad(PadButton::DpadLeft), &entries[1]->gameObject());
+    EXPECT_FLOAT_EQ(contentX(), -410.f);
+    // A press on A is a click on the entry now in view.
+    pad(PadButton::A);
+    EXPECT_EQ(clicks[1], 1);
+
+    // Under a panel the list's hidden entries are out of reach as well.
+    scroll->content->anchoredPosition.x = 0.f;
+    box("Panel", {0, 0}, {500, 300});
+    events->setSelected(&back);
+    EXPECT_EQ(pad(PadButton::DpadRight), &back);
+    EXPECT_FLOAT_EQ(contentX(), 0.f);
 }
 
 }  // namespace
