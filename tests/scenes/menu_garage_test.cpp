@@ -176,17 +176,24 @@ TEST_F(GarageTest, TheVideosOfACarUnlockItOnTheLastOneEvenAfterBrowsingAway) {
     ASSERT_EQ(car(1).videosNeeded, 3);
     g.CarChangeByBtnClick(1);
     seconds(0.1);
+    auto label = [&](int c) { return card(c).videoText->text; };
+    EXPECT_EQ(label(1), "FREE: 3 VIDEOS");
     earnCarVideo();
+    EXPECT_EQ(label(1), "FREE: 1/3 VIDEOS");
     earnCarVideo();
     EXPECT_EQ(prefs().getInt("CarCounter1"), 2);
+    EXPECT_EQ(label(1), "FREE: 2/3 VIDEOS");
     EXPECT_FALSE(CarSpecification::owned(1));
     // A video for another car does not continue this one's count.
     g.CarChangeByBtnClick(2);
     seconds(0.1);
+    EXPECT_EQ(label(2), "FREE: 5 VIDEOS");
     earnCarVideo();
     EXPECT_EQ(prefs().getInt("CarCounter2"), 1);
+    EXPECT_EQ(label(2), "FREE: 1/5 VIDEOS");
     g.CarChangeByBtnClick(1);
     seconds(0.1);
+    EXPECT_EQ(label(1), "FREE: 2/3 VIDEOS");
     earnCarVideo();
     EXPECT_TRUE(CarSpecification::owned(1));
     EXPECT_EQ(prefs().getInt("CarCounter1"), 0);

@@ -34,6 +34,7 @@ void CarSpecification::onEnable() {
     // The count is one value for all cars: take this car's own count whenever its card opens, so
     // a video watched for another car never continues this one's.
     car_count = p.getInt(counterKey(CarID), 0);
+    showVideoCount();
     Handle<CarSpecification> self(this);
     rewardSubscription_ = FreeReward.add([self] {
         if (CarSpecification* s = self.get()) s->IncrementADRewardCounter();
@@ -105,6 +106,17 @@ void CarSpecification::IncrementADRewardCounter() {
         p.setInt(counterKey(CarID), 0);
         car_count = 0;
     }
+    showVideoCount();
+}
+
+std::string CarSpecification::videoLabel(int watched, int total) {
+    if (watched <= 0) return "FREE: " + std::to_string(total) + (total == 1 ? " VIDEO" : " VIDEOS");
+    return "FREE: " + std::to_string(watched) + "/" + std::to_string(total) + " VIDEOS";
+}
+
+void CarSpecification::showVideoCount() {
+    // Without it a player who watched three of eight saw the same offer as before the first.
+    videoText->text = videoLabel(car_count, total_video);
 }
 
 void CarSpecification::CarPurchaseWithVideoAd() {
@@ -137,7 +149,7 @@ void CarSpecification::purchaseSound() {
 void CarSpecification::listReferences(ReferenceList& refs) const {
     refs("speedbar", speedbar)("handlingbar", handlingbar)("brakebar", brakebar)("accelratebar", accelratebar)
         ("currentCointxt", currentCointxt)("showtotalcoin", showtotalcoin)("playBtnActive", playBtnActive)
-        ("coinbtnActive", coinbtnActive)("rewardVideoBtn", rewardVideoBtn)("headlights", headlights);
+        ("coinbtnActive", coinbtnActive)("rewardVideoBtn", rewardVideoBtn)("videoText", videoText)("headlights", headlights);
 }
 
 }  // namespace rb::game

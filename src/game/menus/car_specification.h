@@ -39,6 +39,7 @@ public:
     Handle<GameObject> playBtnActive;
     Handle<GameObject> coinbtnActive;
     Handle<GameObject> rewardVideoBtn;
+    Handle<Text> videoText;  // the video button's label, which counts the videos watched
     Handle<GameObject> headlights;
     Handle<SoundsManager> soundmanger;  // may be empty
 
@@ -64,9 +65,12 @@ public:
     static std::string unlockKey(int car);
     static std::string counterKey(int car);
     static bool owned(int car);
+    // The video button's words: "FREE: 8 VIDEOS", and "FREE: 3/8 VIDEOS" once some are watched.
+    static std::string videoLabel(int watched, int total);
 
 private:
     void showOwned();
+    void showVideoCount();
     void purchaseSound();
 
     Listeners<>::Id rewardSubscription_ = 0;

@@ -89,9 +89,10 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
                             "BUY " + std::to_string(car.price) + (gems ? " GEMS" : " COINS"), [sp] { sp->PurchaseWithCoins(); });
     spec.coinbtnActive = &buy.gameObject();
     Button& video = ui.button("ClickRewaredvideoForCar", C, {{0.5f, 0.f}, {460.f, 90.f}, {0.f, 60.f}},
-                              "FREE: " + std::to_string(car.videosNeeded) + (car.videosNeeded == 1 ? " VIDEO" : " VIDEOS"),
+                              CarSpecification::videoLabel(0, car.videosNeeded),
                               [sp] { sp->ClickRewaredvideoForCar(); });
     spec.rewardVideoBtn = &video.gameObject();
+    spec.videoText = video.gameObject().getComponentInChildren<Text>(true);
     Button& play = ui.button("PlayBtnClick", C, {{0.5f, 0.f}, {460.f, 130.f}, {0.f, 110.f}}, "SELECT", [sp, menu] {
         sp->PlayBtnClick();
         menu->CarSelectButton();
