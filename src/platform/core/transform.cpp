@@ -323,6 +323,13 @@ bool Transform::isChildOf(const Transform& other) const {
     return false;
 }
 
+void Transform::setAsLastSibling() {
+    if (!parent_) return;
+    auto& v = parent_->children_;
+    const auto it = std::find(v.begin(), v.end(), this);
+    std::rotate(it, it + 1, v.end());
+}
+
 int Transform::siblingIndex() const {
     if (!parent_) return 0;
     const auto& v = parent_->children_;

@@ -74,6 +74,8 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& other) const;
     int siblingIndex() const;
+    // Moves this to the end of its parent's children: in a UI, drawn over its siblings.
+    void setAsLastSibling();
 
     // Bumped whenever the world pose of this transform may have changed.
     unsigned version() const;

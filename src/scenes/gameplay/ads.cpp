@@ -85,6 +85,10 @@ void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& C, GameData& data, 
     auto& featured = complete.addComponent<InhouseAdLink>();
     ui.button("Openlink", complete.transform(), {{0.5f, 0.5f}, {300.f, 90.f}, {470.f, -90.f}}, "NEW GAME",
               sceneCall(featured, &InhouseAdLink::Openlink, data.settings.links.featuredGame));
+    // What the result panels show over their card stays over the promotion too.
+    for (GameObject* panel : {&complete, &fail})
+        for (const char* name : {"reward_panel", "loading"})
+            if (Transform* t = panel->transform().find(name)) t->setAsLastSibling();
 
     // Analytics: the run from its start to its end by game type, how it ended, the revive offer
     // and what the player did with it, and the reward videos asked for and earned.

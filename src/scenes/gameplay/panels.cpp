@@ -107,6 +107,9 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     GameObject& completePanel = titled("lvlCompletePanel", "LEVEL COMPLETE", resultCard, resultOffset).panel;
     gm.lvlCompletePanel = &completePanel;
     const float top = resultOffset.y;
+    // The reward notices (coins doubled, level skipped) cover the payout table and the promotion.
+    const glm::vec2 kNotice{1300.f, 556.f};
+    constexpr float kNoticeY = 22.f;
     // The payout table of a result panel: one row per reward, then the total.
     auto rewardTable = [&](GameObject& panel, bool doubling) -> GameRewardStats& {
         auto& stats = panel.addComponent<GameRewardStats>();
@@ -131,8 +134,8 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
                                          [st] { st->DoubleRewardBtnClick(); }),
                                video);
             stats.DoubleRewardBtn = &dbl.gameObject();
-            // A notice over the table, clear of the panel's buttons.
-            GameObject& got = ui.element("reward_panel", P, at({1000.f, 420.f}, {0.f, top + 90.f}), false);
+            // A notice over the whole table, clear of the title and the panel's buttons.
+            GameObject& got = ui.element("reward_panel", P, at(kNotice, {0.f, top + kNoticeY}), false);
             Image& gotBack = got.addComponent<Image>();
             gotBack.sprite = art::sprite("panel");
             gotBack.color = {0.02f, 0.03f, 0.06f, 0.97f};
@@ -174,9 +177,9 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
                             video);
         fail.rewardBtn = &skip.gameObject();
         GameObject& skipped = ui.panel("reward_panel", P, false);
-        ui.card("Card", skipped.transform(), {1000.f, 420.f}, {0.f, 0.f}, {0.02f, 0.03f, 0.06f, 0.97f});
-        ui.text("Label", skipped.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 60.f}}, "LEVEL SKIPPED!", 70, kYellow);
-        tint(ui.button("SkipRewardGotIt", skipped.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -100.f}}, "OK",
+        ui.card("Card", skipped.transform(), kNotice, {0.f, top + kNoticeY}, {0.02f, 0.03f, 0.06f, 0.97f});
+        ui.text("Label", skipped.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, top + kNoticeY + 80.f}}, "LEVEL SKIPPED!", 70, kYellow);
+        tint(ui.button("SkipRewardGotIt", skipped.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, top + kNoticeY - 100.f}}, "OK",
                        [lf] { lf->SkipRewardGotIt(); }),
              go);
         fail.reward_panel = &skipped;
