@@ -64,8 +64,7 @@ TEST_P(GameplayLayout, PanelsOfARun) {
 }
 
 // A reward notice hides what it is put over: the payout table, the double button and the
-// promotion beside them. Everything of the panel that reaches into the notice's card is painted
-// a colour nothing else has; none of it may show.
+// promotion beside them.
 TEST_P(GameplayLayout, AResultPanelsRewardNoticeCoversTheTableAndThePromotion) {
     GameManager& gm = startRun(game::Splash::Gametype::Mission);
     gm.LvlDesSkipCallback();
@@ -76,32 +75,7 @@ TEST_P(GameplayLayout, AResultPanelsRewardNoticeCoversTheTableAndThePromotion) {
         GameObject& notice = panel->transform().find("reward_panel")->gameObject();
         notice.setActive(true);
         step(2);
-        // The notice's card: its own box, or that of the card on it when it fills the screen.
-        Transform* card = notice.transform().find("Card");
-        const Rect cover = *(card ? card->gameObject() : notice).getComponent<Graphic>()->screenRect();
-        std::vector<UiElement> elements;
-        collectUiElements(engine(), elements);
-        int painted = 0;
-        for (const UiElement& e : elements) {
-            const Transform& t = e.object->transform();
-            if (!t.isChildOf(panel->transform()) || t.isChildOf(notice.transform())) continue;
-            const Rect r = e.frame.screenRect();
-            if (!overlaps(r, cover) || r.width * r.height >= cover.width * cover.height) continue;  // the panel's own card
-            for (auto& c : e.object->components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get())) {
-                    g->color = {1.f, 0.f, 1.f, 1.f};
-                    if (auto* img = dynamic_cast<Image*>(g)) img->sprite.clear();
-                    ++painted;
-                }
-        }
-        EXPECT_GT(painted, 8);
-        step();
-        const PixelImage img = draw();
-        int shown = 0;
-        for (int y = 0; y < img.height; ++y)
-            for (int x = 0; x < img.width; ++x)
-                if (const Rgb c = pixelAt(img, x, y); c.r > 150 && c.b > 150 && c.g < 80) ++shown;
-        EXPECT_EQ(shown, 0) << "pixels of what lies under the notice";
+        EXPECT_EQ(showingThrough(*panel, notice), 0);
         notice.setActive(false);
         show(panel, false);
     }

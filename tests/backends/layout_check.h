@@ -19,6 +19,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
 #include "platform/ui/screen.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -141,6 +142,44 @@ protected:
             picture = what;
             draw();
         }
+    }
+
+    // How much of `scope` shows through the card of `notice` put over it: everything under
+    // `scope` (but not the notice) that reaches into the card, and is not a backdrop larger than
+    // it, is painted a colour nothing else has; returns the pixels of that colour, dimmed or not,
+    // drawn on the card (inside its
+    // round corners). The card is the notice's "Box" or "Card" child when it has one.
+    int showingThrough(const GameObject& scope, const GameObject& notice) {
+        const GameObject* card = &notice;
+        for (const char* name : {"Box", "Card"})
+            if (Transform* t = notice.transform().find(name)) card = &t->gameObject();
+        const Rect cover = *card->getComponent<Graphic>()->screenRect();
+        std::vector<UiElement> elements;
+        collectUiElements(engine(), elements);
+        int painted = 0;
+        for (const UiElement& e : elements) {
+            const Transform& t = e.object->transform();
+            if (!t.isChildOf(scope.transform()) || t.isChildOf(notice.transform())) continue;
+            const Rect r = e.frame.screenRect();
+            if (!overlaps(r, cover) || r.width * r.height >= cover.width * cover.height) continue;
+            for (auto& c : e.object->components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get())) {
+                    g->color = {1.f, 0.f, 1.f, 1.f};
+                    if (auto* img = dynamic_cast<Image*>(g)) img->sprite.clear();
+                    ++painted;
+                }
+        }
+        EXPECT_GT(painted, 3) << "nothing under the notice to look for";
+        step();
+        const PixelImage img = draw();
+        int shown = 0;
+        const int inset = 40;  // pixels: the card's round corners
+        for (int y = static_cast<int>(cover.y) + inset; y < static_cast<int>(cover.y + cover.height) - inset; ++y)
+            for (int x = static_cast<int>(cover.x) + inset; x < static_cast<int>(cover.x + cover.width) - inset; ++x) {
+                const Rgb c = pixelAt(img, x, y);
+                if (c.r > 40 && c.b > 40 && c.g * 4 < std::min(c.r, c.b) && std::abs(c.r - c.b) * 4 < std::max(c.r, c.b)) ++shown;
+            }
+        return shown;
     }
 
     static void show(Handle<GameObject> h, bool on = true) {

@@ -42,6 +42,19 @@ TEST_P(MenuLayout, EveryScreenOfTheMenu) {
     screen("gem store", named("GemsStorePanel"));
 }
 
+TEST_P(MenuLayout, TheCoinStoresRewardNoticesHideTheOffersUnderThem) {
+    MainMenuScript& m = openMenu();
+    m.MainMenuPanel->setActive(false);
+    m.StorePanel->setActive(true);
+    for (const Handle<GameObject>* notice : {&m.rewrad_panel_1000, &m.reward_panel_2000}) {
+        SCOPED_TRACE((*notice)->name());
+        (*notice)->setActive(true);
+        step(2);
+        EXPECT_EQ(showingThrough(*m.StorePanel, **notice), 0);
+        (*notice)->setActive(false);
+    }
+}
+
 TEST_P(MenuLayout, TheGarageWithACarOwnedAndOneForSale) {
     MainMenuScript& m = openMenu();
     m.GarageBtn();

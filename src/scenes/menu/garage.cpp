@@ -17,17 +17,6 @@ using namespace rb::game;
 
 namespace {
 
-// A notice over the garage with its buttons along the bottom.
-GameObject& notice(Menu& m, Transform& G, const std::string& name, const std::string& message) {
-    GameObject& panel = m.ui.panel(name, G, false, {0.f, 0.f, 0.f, 0.6f});
-    GameObject& box = m.ui.element("Box", panel.transform(), {{0.5f, 0.5f}, {900.f, 420.f}, {0.f, 0.f}});
-    auto& img = box.addComponent<Image>();
-    img.sprite = art::sprite("card");
-    img.color = {0.1f, 0.13f, 0.2f, 0.97f};
-    m.ui.text("Message", box.transform(), {{0.5f, 1.f}, {840.f, 120.f}, {0.f, -110.f}}, message, 64, kYellow);
-    return panel;
-}
-
 // One car's card: name, top speed, the four stat bars, price, balance, and its buttons.
 GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord& car) {
     UiBuilder& ui = m.ui;

@@ -98,6 +98,10 @@ struct FramedButton {
 FramedButton framedButton(Menu& m, const std::string& name, Transform& parent, const Place& at,
                           std::function<void()> onClick, float border = 10.f);
 GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title, bool backdrop = true);
+// A notice over a screen: a dimmed backdrop, a card with the message along its top; the
+// caller adds the buttons.
+GameObject& notice(Menu& m, Transform& parent, const std::string& name, const std::string& message,
+                   glm::vec2 size = {900.f, 420.f});
 // A back button in the panel's top-left corner.
 Button& backButton(Menu& m, Transform& panel, const std::string& name, std::function<void()> onClick);
 // A coin or gem balance: the icon and its text, right-aligned at `at`.

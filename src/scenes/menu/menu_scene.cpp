@@ -17,6 +17,16 @@ GameObject& menuPanel(Menu& m, const std::string& name, const std::string& title
     return p;
 }
 
+GameObject& notice(Menu& m, Transform& parent, const std::string& name, const std::string& message, glm::vec2 size) {
+    GameObject& panel = m.ui.panel(name, parent, false, {0.f, 0.f, 0.f, 0.6f});
+    GameObject& box = m.ui.element("Box", panel.transform(), {{0.5f, 0.5f}, size, {0.f, 0.f}});
+    auto& img = box.addComponent<Image>();
+    img.sprite = art::sprite("card");
+    img.color = {0.1f, 0.13f, 0.2f, 0.97f};
+    m.ui.text("Message", box.transform(), {{0.5f, 1.f}, {size.x - 60.f, 120.f}, {0.f, -110.f}}, message, 64, kYellow);
+    return panel;
+}
+
 void paintButtons(Transform& root) {
     for (Button* b : root.gameObject().getComponentsInChildren<Button>(true)) {
         Image* img = b->gameObject().getComponent<Image>();

@@ -27,9 +27,9 @@ void offer(Menu& m, Transform& P, const std::string& button, const std::string& 
 
 // A notice that coins came in, with the button that closes it and shows the new balance.
 GameObject& rewardPanel(Menu& m, const std::string& name, const std::string& message, GoldStoreScript& store) {
-    GameObject& panel = m.ui.panel(name, m.canvas, false, {0.f, 0.f, 0.f, 0.7f});
-    m.ui.image("Icon", panel.transform(), {{0.5f, 0.5f}, {160.f, 160.f}, {0.f, 150.f}}, "coin");
-    m.ui.text("Message", panel.transform(), {{0.5f, 0.5f}, {1000.f, 120.f}, {0.f, 0.f}}, message, 80, kYellow);
+    // On a card of its own: over the bare dimmed store its words ran into the offers' own.
+    GameObject& panel = notice(m, m.canvas, name, message, {900.f, 600.f});
+    m.ui.image("Icon", panel.transform(), {{0.5f, 0.5f}, {140.f, 140.f}, {0.f, 40.f}}, "coin");
     GameObject* p = &panel;
     GoldStoreScript* s = &store;
     m.ui.button("RewardGotIt", panel.transform(), {{0.5f, 0.5f}, {320.f, 120.f}, {0.f, -170.f}}, "OK", [p, s] {
