@@ -129,6 +129,29 @@ TEST_F(Hands, LosingFocusPausesTheRunAndTheSoundWhichAloneComesBack) {
     Input::setFocus(true);
 }
 
+TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
+    startRun(0);
+    auto back = [&] {
+        drive(0.05, [] { Input::setKey(Key::Escape, true); });
+        drive(0.05, [] { Input::setKey(Key::Escape, false); });
+    };
+    back();
+    back();  // again while the first pause waits for its panel: no second press
+    EXPECT_FALSE(gm_->PausePanel->activeInHierarchy());
+    drive(1.5);
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    back();  // on the pause panel it is not a resume
+    drive(0.5);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    gm_->ResumeBtn();
+    drive(0.5);
+    ASSERT_TRUE(gm_->isGamePlayStart);
+    back();  // the next pause opens at once
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+}
+
 TEST_F(Hands, LosingFocusDuringTheBriefingLeavesItOpen) {
     prefs().setInt("ControlSelection", 0);
     Splash::Instance().gametype = Splash::Gametype::Mission;

@@ -3,7 +3,7 @@
 #include "art/art.h"
 #include "game/road/side_cut_score_script.h"
 #include "game/run/game_manager.h"
-#include "game/run/pause_on_focus_loss.h"
+#include "game/run/pause_on_leave.h"
 #include "game/vehicle/my_player.h"
 #include "platform/ui/pad_press.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -92,7 +92,7 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
                               });
     ui.icon(pause, "pause", {80.f, 80.f});
     padButton(pause, PadButton::Start);
-    allBtns.addComponent<PauseOnFocusLoss>().pauseButton = &pause;
+    allBtns.addComponent<PauseOnLeave>().pauseButton = &pause;
     Button& camera = ui.button("ChangeCamera", allBtns.transform(), {{1.f, 1.f}, {130.f, 130.f}, {-95.f, -95.f}}, "",
                                [g] { g->ChangeCamera(); });
     ui.icon(camera, "camera", {84.f, 84.f});

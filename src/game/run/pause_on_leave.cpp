@@ -1,4 +1,4 @@
-#include "game/run/pause_on_focus_loss.h"
+#include "game/run/pause_on_leave.h"
 
 #include "game/run/game_manager.h"
 #include "platform/core/references.h"
@@ -6,19 +6,21 @@
 
 namespace rb::game {
 
-void PauseOnFocusLoss::update() {
+void PauseOnLeave::update() {
     const bool focus = Input::hasFocus();
     const bool lost = hadFocus_ && !focus;
     hadFocus_ = focus;
-    if (!lost) return;
-    // Only a run being driven: the briefing, a panel or a pause already hold the game.
+    if (!lost && !Input::getKeyDown(Key::Escape)) return;
+    // Only a run being driven: the briefing, a panel or a pause already hold the game, and so
+    // does the first pause's wait for its panel (a second press there would open it twice).
     GameManager* gm = GameManager::instance.get();
     Button* pause = pauseButton.get();
     if (!gm || !pause || !gm->isGamePlayStart || gm->isGamePause || gm->isGameOver || gm->isGameComplete) return;
+    if (gm->AdLoadingPanel && gm->AdLoadingPanel->activeInHierarchy()) return;
     if (!pause->isActiveAndEnabled() || !pause->interactable) return;
     pause->onClick.invoke();
 }
 
-void PauseOnFocusLoss::listReferences(ReferenceList& refs) const { refs("pauseButton", pauseButton); }
+void PauseOnLeave::listReferences(ReferenceList& refs) const { refs("pauseButton", pauseButton); }
 
 }  // namespace rb::game
