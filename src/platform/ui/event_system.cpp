@@ -12,6 +12,7 @@
 #include "platform/ui/screen.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/selectable.h"
+#include "platform/ui/slider.h"
 
 namespace rb {
 namespace {
@@ -187,6 +188,20 @@ ScrollRect* scrollAround(const GameObject& obj) {
 }  // namespace
 
 void EventSystem::navigate(glm::vec2 dir) {
+    // Along a selected slider the d-pad moves its value, a tenth of the range a press, as a
+    // finger would drag it; across it, the selection moves on.
+    if (GameObject* sel = padSelection())
+        if (auto* slider = sel->getComponent<Slider>(); slider && slider->isActiveAndEnabled() && slider->interactable) {
+            using D = Slider::Direction;
+            const bool across = slider->direction == D::LeftToRight || slider->direction == D::RightToLeft;
+            const float along = across ? dir.x : dir.y;
+            if (along != 0.f) {
+                const bool reversed = slider->direction == D::RightToLeft || slider->direction == D::TopToBottom;
+                const float step = 0.1f * (reversed ? -along : along);
+                slider->setNormalizedValue(std::clamp(slider->normalizedValue() + step, 0.f, 1.f));
+                return;
+            }
+        }
     struct Candidate {
         GameObject* object;
         glm::vec2 centre;

@@ -14,7 +14,8 @@
 // the d-pad moves the selection between the navigable, interactable selectables a finger could
 // reach (the nearest one that way, within about 60 degrees of it; the first press picks the one
 // nearest the middle of the screen), and entries of a scroll list out of view, which the list
-// scrolls to. A presses the selected one, through the hit test as a finger would.
+// scrolls to. Along a selected slider the d-pad moves its value instead. A presses the selected
+// one, through the hit test as a finger would.
 #include <array>
 #include <cstdint>
 #include <optional>

@@ -102,5 +102,35 @@ TEST_F(SliderTest, ThePointerSetsTheValueAlongTheSlider) {
     EXPECT_EQ(heard.size(), 3u);
 }
 
+TEST_F(SliderTest, TheDpadMovesASelectedSlidersValueAlongItAndTheSelectionAcrossIt) {
+    int clicks = 0;
+    GameObject& save = button("Save", {0, -200}, {200, 80}, clicks).gameObject();
+    slider->setValue(0.5f);
+    heard.clear();
+    auto pad = [&](PadButton b) {
+        frame([b] { Input::setPadButton(b, true); });
+        frame([b] { Input::setPadButton(b, false); });
+    };
+    pad(PadButton::DpadDown);  // the first press selects the slider, in the middle
+    ASSERT_EQ(events->padSelection(), &slider->gameObject());
+    pad(PadButton::DpadRight);
+    pad(PadButton::DpadRight);
+    pad(PadButton::DpadLeft);
+    EXPECT_FLOAT_EQ(slider->value(), 0.6f);
+    EXPECT_EQ(heard.size(), 3u);  // as a drag would be heard
+    for (int i = 0; i < 6; ++i) pad(PadButton::DpadRight);
+    EXPECT_FLOAT_EQ(slider->value(), 1.f);  // it stops at the end, and so does the selection
+    EXPECT_EQ(events->padSelection(), &slider->gameObject());
+    // A slider the other way round goes up with Left.
+    slider->direction = Slider::Direction::RightToLeft;
+    pad(PadButton::DpadLeft);
+    EXPECT_FLOAT_EQ(slider->value(), 1.f);
+    pad(PadButton::DpadRight);
+    EXPECT_NEAR(slider->value(), 0.9f, 1e-6f);
+    pad(PadButton::DpadDown);
+    EXPECT_EQ(events->padSelection(), &save);
+    EXPECT_NEAR(slider->value(), 0.9f, 1e-6f);
+}
+
 }  // namespace
 }  // namespace rb::test
