@@ -193,8 +193,8 @@ void EventSystem::navigate(glm::vec2 dir) {
     if (GameObject* sel = padSelection())
         if (auto* slider = sel->getComponent<Slider>(); slider && slider->isActiveAndEnabled() && slider->interactable) {
             using D = Slider::Direction;
-            const bool across = slider->direction == D::LeftToRight || slider->direction == D::RightToLeft;
-            const float along = across ? dir.x : dir.y;
+            const bool horizontal = slider->direction == D::LeftToRight || slider->direction == D::RightToLeft;
+            const float along = horizontal ? dir.x : dir.y;
             if (along != 0.f) {
                 const bool reversed = slider->direction == D::RightToLeft || slider->direction == D::TopToBottom;
                 const float step = 0.1f * (reversed ? -along : along);

@@ -39,7 +39,7 @@ void buildGameplayScene(Scene& s, GameData& data) {
     wireRunData(gm, data);
 
     s.createObject("GameStats").addComponent<GameStats>();
-    s.createObject("EventSystem").addComponent<EventSystem>().padFrameSprite = "highlight";
+    s.createObject("EventSystem").addComponent<EventSystem>().padFrameSprite = art::sprite("highlight");
 
     GameObject& sun = s.createObject("Sun");
     sun.transform().setLocalEulerAngles({50.f, -30.f, 0.f});

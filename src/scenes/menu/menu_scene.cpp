@@ -77,7 +77,7 @@ void buildMenuScene(Scene& scene, GameData& data) {
     menu.endlessSelection = &data.catalogue.endlessSelection;
     menu.links = data.settings.links;
     scene.createObject("GameStats").addComponent<GameStats>();
-    scene.createObject("EventSystem").addComponent<EventSystem>().padFrameSprite = "highlight";
+    scene.createObject("EventSystem").addComponent<EventSystem>().padFrameSprite = art::sprite("highlight");
     UiBuilder ui(scene);
     GameObject& canvas = ui.canvas("Canvas");
     Menu m{scene, data, ui, canvas.transform(), menu};
