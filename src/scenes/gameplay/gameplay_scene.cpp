@@ -1,3 +1,4 @@
+#include "art/art.h"
 #include "game/profile/game_stats.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/player_gear_system.h"
