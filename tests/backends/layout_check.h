@@ -147,8 +147,8 @@ protected:
     // How much of `scope` shows through the card of `notice` put over it: everything under
     // `scope` (but not the notice) that reaches into the card, and is not a backdrop larger than
     // it, is painted a colour nothing else has; returns the pixels of that colour, dimmed or not,
-    // drawn on the card (inside its
-    // round corners). The card is the notice's "Box" or "Card" child when it has one.
+    // drawn on the card inside its round corners. The card is the notice's "Box" or "Card" child
+    // when it has one.
     int showingThrough(const GameObject& scope, const GameObject& notice) {
         const GameObject* card = &notice;
         for (const char* name : {"Box", "Card"})
