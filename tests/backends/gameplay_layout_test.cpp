@@ -37,6 +37,15 @@ TEST_P(GameplayLayout, BriefingAndHudOfAMission) {
     for (auto& c : gm.challengesObjs) show(c);
     show(gm.sideWaytextObj);
     check("head-up display", gm.AllgamePlayBtns->transform().parent()->gameObject());
+    // The tutorial's hints keep clear of the challenge's targets beside them, boxes and all.
+    const Rect targets = *gm.challengesObjs.front()->getComponent<Graphic>()->screenRect();
+    for (int i = 0; i < 4; ++i) {
+        GameObject& hint = *engine().findAllByName("TutorialStep_" + std::to_string(i), true).front();
+        show(&hint);
+        step();
+        EXPECT_FALSE(overlaps(*hint.getComponent<Graphic>()->screenRect(), targets)) << hint.name();
+        show(&hint, false);
+    }
 }
 
 TEST_P(GameplayLayout, PanelsOfARun) {

@@ -22,11 +22,12 @@ void buildTutorial(UiBuilder& ui, Scene& s, Transform& C) {
     const TutorialHint::Lesson lessons[] = {TutorialHint::Lesson::ChangeLane, TutorialHint::Lesson::Brake,
                                             TutorialHint::Lesson::Nitro, TutorialHint::Lesson::Camera};
     for (int i = 0; i < 4; ++i) {
-        GameObject& screen = ui.element("TutorialStep_" + std::to_string(i), C, {{0.5f, 1.f}, {1000.f, 110.f}, {0.f, -250.f}}, false);
+        // 940 wide, so that a challenge's targets, top right, keep a gap beside it.
+        GameObject& screen = ui.element("TutorialStep_" + std::to_string(i), C, {{0.5f, 1.f}, {940.f, 110.f}, {0.f, -250.f}}, false);
         Image& back = screen.addComponent<Image>();
         back.sprite = art::sprite("panel");
         back.color = {0.f, 0.f, 0.f, 0.62f};
-        Text& text = ui.text("Hint", screen.transform(), {{0.f, 0.5f}, {700.f, 90.f}, {385.f, 0.f}}, hints[i], 40);
+        Text& text = ui.text("Hint", screen.transform(), {{0.f, 0.5f}, {650.f, 90.f}, {360.f, 0.f}}, hints[i], 40);
         text.bestFit = true;  // on one line
         text.wrap = false;
         text.alignment = TextAnchor::MiddleLeft;
