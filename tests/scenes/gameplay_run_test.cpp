@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -493,6 +494,32 @@ TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses
 
 // The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
 // says to tilt, also when the scheme is changed on the pause panel while the hint is up.
+TEST_F(GameplayRunTest, TheScorePlateHoldsTheDistanceOnlyWhereTheRunShowsIt) {
+    // A challenge counts its distance among its targets: the plate keeps the score alone, with
+    // its top where the plate of any other run has it.
+    struct Case {
+        Splash::Gametype type;
+        bool meter;
+    };
+    std::optional<Rect> full;
+    for (const Case& c : {Case{Splash::Gametype::Mission, true}, Case{Splash::Gametype::Challenge, false},
+                          Case{Splash::Gametype::infinite, true}}) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        startRun(c.type);
+        gm_->LvlDesSkipCallback();
+        seconds(1.5);
+        ASSERT_EQ(gm_->Distance_Meter->activeSelf(), c.meter);
+        const GameObject& plate = gm_->Scoretxt->transform().parent()->gameObject();
+        const Rect r = uiFrameOf(plate)->screenRect();
+        if (!full) full = r;
+        EXPECT_FLOAT_EQ(r.y + r.height, full->y + full->height);
+        if (c.meter)
+            EXPECT_FLOAT_EQ(r.height, full->height);
+        else
+            EXPECT_LT(r.height, full->height * 0.6f);
+    }
+}
+
 TEST_F(GameplayRunTest, TheLaneHintSpeaksOfTheSchemesOwnSteering) {
     const auto hint = [&] { return tutorialStep(0).transform().find("Hint")->gameObject().getComponent<Text>()->text; };
     for (int scheme : {0, 1, 2}) {

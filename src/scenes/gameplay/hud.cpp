@@ -6,6 +6,7 @@
 #include "game/run/pause_on_leave.h"
 #include "game/vehicle/my_player.h"
 #include "platform/ui/pad_press.h"
+#include "scenes/ads/ads_kit.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace rb::scenes {
@@ -129,6 +130,20 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
             TextAnchor::MiddleLeft, {0.8f, 0.85f, 0.95f, 1.f});
     gm.Distancetxt = &hudText("Distancetxt", distMeter.transform(), {{1.f, 0.5f}, {210.f, 64.f}, {-125.f, 0.f}}, "0", 44,
                               TextAnchor::MiddleRight);
+    // A challenge counts its distance among its targets and the run hides the meter: the plate
+    // then holds the score alone, its top edge where it was, instead of a blank row.
+    {
+        Handle<RectTransform> rt(*plate.getComponent<RectTransform>());
+        const glm::vec2 full = rt->sizeDelta, at = rt->anchoredPosition;
+        constexpr float kScoreOnly = 85.f;
+        auto& events = relay(distMeter).events;
+        events.onEnable.add([rt, full, at] {
+            if (rt) rt->sizeDelta = full, rt->anchoredPosition = at;
+        });
+        events.onDisable.add([rt, full, at] {
+            if (rt) rt->sizeDelta = {full.x, kScoreOnly}, rt->anchoredPosition = at + glm::vec2(0.f, (full.y - kScoreOnly) / 2.f);
+        });
+    }
 
     // The mission clock and the way to the finish, top middle.
     GameObject& timerImage = ui.element("timerImage", H, {{0.5f, 1.f}, {260.f, 86.f}, {0.f, -72.f}}, false);
