@@ -172,6 +172,7 @@ void VorpexAdController::ShowRewardAd() {
 
 void VorpexAdController::OnRewardedVideoComplete() {
     // Real time: the revive offer freezes the game clock while the video plays.
+    rewardPending_ = true;
     startRoutine(delayRewardedRealTime());
     if (AdsCounter > 1) AdsCounter = 1;
 }
@@ -182,6 +183,7 @@ Routine VorpexAdController::delayRewardedRealTime() {
 }
 
 void VorpexAdController::DelayRewarded() {
+    rewardPending_ = false;
     Log::error("The reward ad earned.......");
     try {
         switch (Option) {

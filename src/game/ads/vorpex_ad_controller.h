@@ -43,6 +43,8 @@ public:
     void ShowRewardAd();
     void OnRewardedVideoComplete();
     void DelayRewarded();
+    // An earned reward waits for its grant (kRewardDelay after the video).
+    bool rewardPending() const { return rewardPending_; }
 
     static constexpr float kInitDelay = 0.3f;
     static constexpr float kLoadDelay = 0.2f;
@@ -55,6 +57,7 @@ private:
     void ResumeforRevuve();
 
     static inline AdNetwork* network_ = nullptr;
+    bool rewardPending_ = false;
 };
 
 // The network named in the settings: absent, or the desktop test network.

@@ -425,6 +425,10 @@ void GameManager::WatchAdToRevive() {
 }
 
 void GameManager::CancelAdForRevive() {
+    // The offer shows again for a moment after the video, until the revive it earned arrives: a
+    // press on NO THANKS then would fail a run that the revive then resumes under the fail panel.
+    if (const VorpexAdController* ads = VorpexAdController::Instance.get(); ads && ads->Option == 8 && ads->rewardPending())
+        return;
     Time::setTimeScale(1.f);
     isplayerrevive = false;
     stopReviveCountdown();

@@ -69,5 +69,21 @@ TEST_F(ReviveRewardTest, EarnedVideoResumesBehindTheCountdownWithTheRunStillFroz
     EXPECT_FALSE(gm->isGameOver);
 }
 
+TEST_F(ReviveRewardTest, NoThanksWhileTheEarnedReviveIsOnItsWayIsNotAFailure) {
+    // The offer shows again for a moment between the video's end and the revive it earned; a
+    // press on NO THANKS there must not end a run that is about to go on.
+    seconds(1.5);
+    openReviveOffer();
+    gm->WatchAdToRevive();
+    seconds(1.05);
+    ASSERT_TRUE(log_->contains("The reward ad closed."));
+    ASSERT_TRUE(on(gm->ReviveReward_Panel));
+    gm->CancelAdForRevive();
+    seconds(0.5);
+    EXPECT_FALSE(gm->isGameOver);
+    EXPECT_FALSE(on(gm->lvlFailPanel));
+    EXPECT_TRUE(on(gm->ResumeCounter));
+}
+
 }  // namespace
 }  // namespace rb::game::test
