@@ -322,6 +322,63 @@ TEST_F(GameplayRunTest, TheCockpitsSteeringWheelLeavesTheRoadAheadInView) {
     EXPECT_LT(highest, -clear);
 }
 
+// Where the painted car's box lands in a camera's view at the narrowest window the game lays out
+// for (4:3): the furthest of its corners from the middle across, the lowest and the highest, in
+// the view's own units (-1 to 1 from edge to edge), and the nearest in front of the camera.
+struct CarInView {
+    float across = 0.f, lowest = 1.f, highest = -1.f, nearest = std::numeric_limits<float>::max();
+};
+CarInView carInView(const GameManager& gm, const Camera& cam) {
+    const float tanHalf = std::tan(glm::radians(cam.fieldOfView * 0.5f));
+    const float narrowest = 4.f / 3.f;
+    GameObject* car = nullptr;
+    for (const Handle<GameObject>& c : gm.Cars)
+        if (c->activeInHierarchy()) car = c.get();
+    if (!car) throw std::runtime_error("no car is shown");
+    const Mesh& mesh = *car->getComponent<MeshRenderer>()->mesh;
+    const Transform& view = cam.transform();
+    CarInView in;
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec3 corner{(i & 1 ? mesh.boundsMax() : mesh.boundsMin()).x,
+                               (i & 2 ? mesh.boundsMax() : mesh.boundsMin()).y,
+                               (i & 4 ? mesh.boundsMax() : mesh.boundsMin()).z};
+        const glm::vec3 p = view.inverseTransformPoint(car->transform().transformPoint(corner));
+        in.nearest = std::min(in.nearest, p.z);
+        if (p.z <= 0.f) continue;
+        in.across = std::max(in.across, std::abs(p.x / p.z) / (tanHalf * narrowest));
+        in.lowest = std::min(in.lowest, p.y / p.z / tanHalf);
+        in.highest = std::max(in.highest, p.y / p.z / tanHalf);
+    }
+    return in;
+}
+
+// The chase camera's opening move shows the car all the way round, and the briefing before it,
+// with the clock stopped, shows the car where the move begins.
+TEST_F(GameplayRunTest, TheOpeningMoveOfTheChaseCameraKeepsTheCarInView) {
+    startRun(Splash::Gametype::Mission);
+    ASSERT_TRUE(gm_->levelDescription->activeInHierarchy());
+    const Camera& cam = *gm_->PlayerCameras[0]->getComponent<Camera>();
+    ASSERT_EQ(Camera::drawn(), &cam);
+    const auto check = [&](const std::string& when) {
+        SCOPED_TRACE(when);
+        const CarInView in = carInView(*gm_, cam);
+        EXPECT_GT(in.nearest, cam.nearClip);
+        EXPECT_LT(in.across, 1.f);
+        EXPECT_GT(in.lowest, -1.f);
+        EXPECT_LT(in.highest, 1.f);
+    };
+    check("in the briefing");
+    const glm::quat briefing = cam.transform().rotation();
+    gm_->LvlDesSkipCallback();
+    for (int i = 0; i < static_cast<int>(3.5 / kDt); ++i) {
+        engine().runFrame(kDt);
+        check("at " + std::to_string((i + 1) * kDt) + " s");
+        if (HasFailure()) break;
+    }
+    // It ends where the chase view looks from, turned well away from where it began.
+    EXPECT_LT(std::abs(glm::dot(cam.transform().rotation(), briefing)), 0.5f);
+}
+
 // The zoom camera keeps the car in the middle of the view in every lane, from the edge of the
 // road to the other, and high enough to stay clear of the speed readout at the bottom.
 TEST_F(GameplayRunTest, TheZoomCameraKeepsTheCarInViewInEveryLane) {
@@ -331,30 +388,12 @@ TEST_F(GameplayRunTest, TheZoomCameraKeepsTheCarInViewInEveryLane) {
     gm_->ChangeCamera();
     ASSERT_EQ(gm_->cameraCounter, 2);
     const Camera& cam = *gm_->zoomCamera->getComponent<Camera>();
-    const float tanHalf = std::tan(glm::radians(cam.fieldOfView * 0.5f));
-    const float narrowest = 4.f / 3.f;  // the narrowest window the game lays out for
-    // Where the painted car's box lands in the view, as the furthest of its corners from the
-    // middle across and the lowest, in the view's own units (-1 to 1 from edge to edge).
     const auto inView = [&](const char* where) {
         SCOPED_TRACE(where);
-        GameObject* car = nullptr;
-        for (const Handle<GameObject>& c : gm_->Cars)
-            if (c->activeInHierarchy()) car = c.get();
-        ASSERT_NE(car, nullptr);
-        const Mesh& mesh = *car->getComponent<MeshRenderer>()->mesh;
-        const Transform& view = cam.transform();
-        float across = 0.f, lowest = 1.f;
-        for (int i = 0; i < 8; ++i) {
-            const glm::vec3 corner{(i & 1 ? mesh.boundsMax() : mesh.boundsMin()).x,
-                                   (i & 2 ? mesh.boundsMax() : mesh.boundsMin()).y,
-                                   (i & 4 ? mesh.boundsMax() : mesh.boundsMin()).z};
-            const glm::vec3 p = view.inverseTransformPoint(car->transform().transformPoint(corner));
-            ASSERT_GT(p.z, cam.nearClip);
-            across = std::max(across, std::abs(p.x / p.z) / (tanHalf * narrowest));
-            lowest = std::min(lowest, p.y / p.z / tanHalf);
-        }
-        EXPECT_LT(across, 0.6f);
-        EXPECT_GT(lowest, -0.7f);
+        const CarInView in = carInView(*gm_, cam);
+        EXPECT_GT(in.nearest, cam.nearClip);
+        EXPECT_LT(in.across, 0.6f);
+        EXPECT_GT(in.lowest, -0.7f);
     };
     seconds(1.0);
     inView("at rest");

@@ -64,6 +64,9 @@ void snowfall(Scene& s, GameObject& camera, GameData& data) {
 void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car) {
     const ChapterRecord& look0 = data.catalogue.chapters.front();
     GameObject& chase = cameraObject(s, "ChaseCamera", 60.f, look0, true);
+    // It turns after its anchor from where it stands, so it stands facing the car as the opening
+    // move begins: a mission's briefing holds the clock, and the car, in that first view.
+    chase.transform().setRotation(car.chaseStart);
     auto& follow2 = chase.addComponent<CameraFollow2>();
     follow2.rotationDamping = 4.f;
     snowfall(s, chase, data);

@@ -1,5 +1,10 @@
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <memory>
 #include <string>
+
+#include <glm/gtc/constants.hpp>
 
 #include "art/art.h"
 #include "game/audio/sounds_manager.h"
@@ -8,6 +13,7 @@
 #include "game/vehicle/my_player.h"
 #include "game/vehicle/pickups_collision.h"
 #include "game/vehicle/steering_wheel_rotate.h"
+#include "platform/core/transform.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/animator.h"
 #include "platform/render/particles.h"
@@ -46,6 +52,32 @@ void burst(Particles& fx, glm::vec4 colour) {
     fx.lifetime = 0.5f;
     fx.size = 0.35f;
     fx.endSize = 0.05f;
+}
+
+// The chase camera's opening move: from ahead of the car round its right side to the chase point,
+// facing the car all the way. The camera turns after its anchor with a lag of about a quarter
+// second, so each key faces the car from where the anchor will be that much later. Its distance
+// down the road runs straight from start to end, as the traffic is laid out from it.
+std::shared_ptr<AnimationClip> openingSweep(const glm::vec3& chasePoint, const glm::vec3& chaseTilt) {
+    constexpr float kLength = 3.f, kStep = 0.25f, kLag = 0.25f, kStartZ = 12.f;
+    const auto where = [&](float t) {
+        const float u = std::clamp(t / kLength, 0.f, 1.f);
+        return glm::vec3{9.f * std::sin(glm::pi<float>() * (0.2f + 0.8f * u)),
+                         3.f + (chasePoint.y - 3.f) * u + 0.8f * std::sin(glm::pi<float>() * u),
+                         kStartZ + (chasePoint.z - kStartZ) * u};
+    };
+    auto clip = AnimationClip::create("camera_intro");
+    for (float t = 0.f; t < kLength - 0.5f * kStep; t += kStep) {
+        const float u = t / kLength;
+        // The point looked at rises from the car's middle to where the chase view looks, late.
+        const glm::vec3 aim{0.f, 0.7f + 1.1f * u * u * u, 0.f};
+        const glm::vec3 d = aim - where(t + kLag);
+        clip->keyPosition("", t, where(t));
+        clip->keyRotation("", t, {glm::degrees(std::atan2(-d.y, std::hypot(d.x, d.z))),
+                                  glm::degrees(std::atan2(d.x, d.z)), 0.f});
+    }
+    clip->keyPosition("", kLength, chasePoint).keyRotation("", kLength, chaseTilt);
+    return clip;
 }
 
 }  // namespace
@@ -178,14 +210,13 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     const glm::vec3 chasePoint{0.f, 3.5f, -8.3f}, chaseTilt{11.5f, 0.f, 0.f};
     campos.transform().setLocalPosition(chasePoint);
     campos.transform().setLocalEulerAngles(chaseTilt);
-    auto intro = AnimationClip::create("camera_intro");
-    intro->keyPosition("", 0.f, {6.f, 5.f, 12.f}).keyPosition("", 3.f, chasePoint);
-    intro->keyRotation("", 0.f, {15.f, 200.f, 0.f}).keyRotation("", 3.f, chaseTilt);
+    const auto opening = openingSweep(chasePoint, chaseTilt);
     auto ctrl = AnimatorController::create();
-    ctrl->addState("Intro", intro);
+    ctrl->addState("Intro", opening);
     auto& anim = campos.addComponent<Animator>();
     anim.setController(ctrl);
     anim.setEnabled(false);
+    car.chaseStart = body.transform().rotation() * Transform::euler(opening->tracks.front().rotation.front().value);
     GameObject& zoom = s.createObject("ZoomPoint", &root.transform());
     zoom.transform().setLocalPosition({0.f, 2.2f, -5.f});
     GameObject& dash = s.createObject("DashPoint", &body.transform());

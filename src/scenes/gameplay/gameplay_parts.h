@@ -6,6 +6,8 @@
 #include <array>
 #include <vector>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "game/profile/game_data.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -42,6 +44,8 @@ struct CarParts {
     GameObject* campos = nullptr;
     GameObject* zoomPoint = nullptr;
     GameObject* dashPoint = nullptr;
+    // Which way the chase camera faces where its anchor's opening move begins.
+    glm::quat chaseStart{1.f, 0.f, 0.f, 0.f};
 };
 CarParts buildCar(Scene& s, game::GameData& data, game::GameManager& gm, game::SoundsManager& sound);
 
