@@ -177,7 +177,10 @@ ScriptStatus ScriptPlayer::apply(double realTime) {
                 else
                     Input::touchUp(a.finger, a.point);
                 break;
-            case ScriptAction::Kind::Pad: Input::setPadButton(a.pad, a.down); break;
+            case ScriptAction::Kind::Pad:
+                Input::setPadButton(a.pad, a.down);
+                if (const auto k = keyHeldByPad(a.pad)) Input::setKey(*k, a.down);
+                break;
             case ScriptAction::Kind::Focus: Input::setFocus(a.down); break;
             case ScriptAction::Kind::Tilt: Input::setAccelerationX(a.tilt); break;
             case ScriptAction::Kind::Slide:

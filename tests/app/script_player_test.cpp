@@ -1,3 +1,6 @@
+#include <optional>
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "app/script_player.h"
@@ -93,6 +96,35 @@ TEST(ScriptPlayerTest, AppliesActionsInTimeOrderIntoTheInputState) {
     EXPECT_TRUE(Input::getKeyUp(Key::Left));
     EXPECT_TRUE(p.apply(3));
     EXPECT_TRUE(p.finished());
+    Input::reset();
+}
+
+// A script's pad press is the pad's: the buttons that hold keys on a real pad hold them here too.
+TEST(ScriptPlayerTest, APadButtonHoldsTheKeyItHoldsOnARealPad) {
+    struct Case {
+        const char* button;
+        std::optional<Key> key;
+    };
+    for (const Case& c : {Case{"B", Key::Escape}, Case{"DpadLeft", Key::Left}, Case{"DpadRight", Key::Right},
+                          Case{"Start", std::nullopt}, Case{"DpadDown", std::nullopt}}) {
+        SCOPED_TRACE(c.button);
+        Input::reset();
+        const std::string b = c.button;
+        auto p = ScriptPlayer::parse("{\"t\":1,\"pad\":\"" + b + "\",\"down\":true}\n{\"t\":2,\"pad\":\"" + b +
+                                         "\",\"down\":false}\n",
+                                     "s.jsonl");
+        Input::beginFrame();
+        p.apply(1);
+        EXPECT_TRUE(Input::getPadButtonDown(*padButtonFromName(b)));
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k)
+            EXPECT_EQ(Input::getKeyDown(static_cast<Key>(k)), c.key == static_cast<Key>(k)) << keyName(static_cast<Key>(k));
+        Input::beginFrame();
+        p.apply(2);
+        if (c.key) {
+            EXPECT_TRUE(Input::getKeyUp(*c.key));
+        }
+        for (int k = 0; k < static_cast<int>(Key::Count); ++k) EXPECT_FALSE(Input::getKey(static_cast<Key>(k)));
+    }
     Input::reset();
 }
 

@@ -79,6 +79,15 @@ std::optional<PadButton> padButtonFromName(std::string_view name) {
 
 const char* padButtonName(PadButton b) { return kPadNames[idx(b)]; }
 
+std::optional<Key> keyHeldByPad(PadButton b) {
+    switch (b) {
+        case PadButton::DpadLeft: return Key::Left;
+        case PadButton::DpadRight: return Key::Right;
+        case PadButton::B: return Key::Escape;
+        default: return std::nullopt;
+    }
+}
+
 bool Input::getKey(Key k) { return state().keys.held[idx(k)]; }
 bool Input::getKeyDown(Key k) { return state().keys.down[idx(k)]; }
 bool Input::getKeyUp(Key k) { return state().keys.up[idx(k)]; }

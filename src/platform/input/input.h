@@ -22,6 +22,9 @@ const char* keyName(Key k);
 enum class PadButton { A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft, DpadRight, Count };
 std::optional<PadButton> padButtonFromName(std::string_view name);
 const char* padButtonName(PadButton b);
+// The key a pad button holds down as well, for the game reads keys where a pad stands in for the
+// keyboard: the d-pad's left and right steer, B goes back. Every writer of pad buttons applies it.
+std::optional<Key> keyHeldByPad(PadButton b);
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
 

@@ -242,8 +242,16 @@ void SdlInput::endOfEvents() {
         brake = std::max(brake, p.axes[SDL_CONTROLLER_AXIS_TRIGGERLEFT]);
     }
     if (std::abs(stickX) < kStickDeadZone) stickX = 0.f;
-    const bool padLeft = b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] || stickX <= -kStickAsArrow;
-    const bool padRight = b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT] || stickX >= kStickAsArrow;
+    // The keys the pads' buttons hold as well; the stick steers as the d-pad does.
+    std::array<bool, static_cast<std::size_t>(Key::Count)> padKey{};
+    for (int sdl = 0; sdl < SDL_CONTROLLER_BUTTON_MAX; ++sdl) {
+        const int pb = padButton(sdl);
+        if (pb < 0 || !b[static_cast<std::size_t>(sdl)]) continue;
+        if (const auto k = keyHeldByPad(static_cast<PadButton>(pb))) padKey[static_cast<std::size_t>(*k)] = true;
+    }
+    const auto held = [&padKey](Key k) { return padKey[static_cast<std::size_t>(k)]; };
+    const bool padLeft = held(Key::Left) || stickX <= -kStickAsArrow;
+    const bool padRight = held(Key::Right) || stickX >= kStickAsArrow;
 
     auto write = [this](std::size_t slot, bool down, auto apply) {
         const std::int8_t v = down ? 1 : 0;
@@ -258,7 +266,7 @@ void SdlInput::endOfEvents() {
     key(Key::Right, raw_[kRight] || raw_[kD] || padRight);
     key(Key::Up, raw_[kUp] || raw_[kW] || accel >= kTriggerAsKey);
     key(Key::Down, raw_[kDown] || raw_[kS] || brake >= kTriggerAsKey);
-    key(Key::Escape, raw_[kEscape] || b[SDL_CONTROLLER_BUTTON_B]);
+    key(Key::Escape, raw_[kEscape] || held(Key::Escape));
     key(Key::Space, raw_[kSpace]);
     key(Key::Return, raw_[kReturn]);
     key(Key::A, raw_[kA]);
