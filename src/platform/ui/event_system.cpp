@@ -225,7 +225,7 @@ void EventSystem::navigate(glm::vec2 dir) {
     const auto current = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.object == from; });
     const Candidate* best = nullptr;
     float bestScore = 0.f;
-    if (current == candidates.end() || !current->shown) {
+    if (dir == glm::vec2(0.f) || current == candidates.end() || !current->shown) {
         // Nothing of these selected yet: start in the middle of the screen.
         const glm::vec2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
         for (const Candidate& c : candidates)
@@ -274,11 +274,15 @@ void EventSystem::routeGamepad() {
             case PadButton::DpadLeft: navigate({-1.f, 0.f}); break;
             case PadButton::DpadRight: navigate({1.f, 0.f}); break;
             case PadButton::A:
-                if (GameObject* sel = padSelection())
-                    if (auto r = reachableRect(*sel)) {
-                        Input::touchDown(padFingerBase + static_cast<int>(b), r->center());
-                        padPresses_[i] = r->center();
-                    }
+                // With nothing selected that a press would reach (a panel just opened, or hid
+                // the selection), A first selects what is in the middle, as the d-pad would: it
+                // presses nothing the player has not seen framed.
+                if (GameObject* sel = padSelection(); auto r = sel ? reachableRect(*sel) : std::nullopt) {
+                    Input::touchDown(padFingerBase + static_cast<int>(b), r->center());
+                    padPresses_[i] = r->center();
+                } else {
+                    navigate({0.f, 0.f});
+                }
                 break;
             default: break;
         }

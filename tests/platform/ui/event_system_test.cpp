@@ -217,6 +217,33 @@ TEST_F(PointerEvents, TheDpadStepsOnlyToWhatLiesThatWay) {
     }
 }
 
+// A panel just opened has nothing selected: A frames what is in its middle and presses nothing;
+// the next A presses it.
+TEST_F(PointerEvents, AWithNothingSelectedSelectsTheMiddleFirst) {
+    int clicks[3] = {};
+    button("Restart", {-300, -100}, {200, 80}, clicks[0]);
+    GameObject& resume = button("Resume", {0, -20}, {200, 80}, clicks[1]).gameObject();
+    button("Menu", {300, -100}, {200, 80}, clicks[2]);
+    const auto a = [&] {
+        frame([] { Input::setPadButton(PadButton::A, true); });
+        frame([] { Input::setPadButton(PadButton::A, false); });
+    };
+    ASSERT_EQ(events->selected(), nullptr);
+    a();
+    EXPECT_EQ(events->selected(), &resume);
+    EXPECT_EQ(clicks[0] + clicks[1] + clicks[2], 0);
+    a();
+    EXPECT_EQ(clicks[1], 1);
+    EXPECT_EQ(clicks[0] + clicks[2], 0);
+
+    // The selection hidden (the panel it was on closed), the next panel's middle comes first.
+    resume.setActive(false);
+    GameObject& next = button("Continue", {0, 200}, {200, 80}, clicks[0]).gameObject();
+    a();
+    EXPECT_EQ(events->selected(), &next);
+    EXPECT_EQ(clicks[0], 0);
+}
+
 // Reads the selection in its own frame step, which runs before the event system's.
 class SelectionReader : public Component {
 public:
