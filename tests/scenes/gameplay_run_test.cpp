@@ -33,6 +33,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/store/prefs.h"
+#include "platform/core/time.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
@@ -353,30 +355,47 @@ CarInView carInView(const GameManager& gm, const Camera& cam) {
 }
 
 // The chase camera's opening move shows the car all the way round, and the briefing before it,
-// with the clock stopped, shows the car where the move begins.
-TEST_F(GameplayRunTest, TheOpeningMoveOfTheChaseCameraKeepsTheCarInView) {
-    startRun(Splash::Gametype::Mission);
-    ASSERT_TRUE(gm_->levelDescription->activeInHierarchy());
-    const Camera& cam = *gm_->PlayerCameras[0]->getComponent<Camera>();
-    ASSERT_EQ(Camera::drawn(), &cam);
-    const auto check = [&](const std::string& when) {
-        SCOPED_TRACE(when);
-        const CarInView in = carInView(*gm_, cam);
-        EXPECT_GT(in.nearest, cam.nearClip);
-        EXPECT_LT(in.across, 1.f);
-        EXPECT_GT(in.lowest, -1.f);
-        EXPECT_LT(in.highest, 1.f);
-    };
-    check("in the briefing");
-    const glm::quat briefing = cam.transform().rotation();
-    gm_->LvlDesSkipCallback();
-    for (int i = 0; i < static_cast<int>(3.5 / kDt); ++i) {
-        engine().runFrame(kDt);
-        check("at " + std::to_string((i + 1) * kDt) + " s");
-        if (HasFailure()) break;
+// with the clock stopped, shows the car where the move begins. A run that opens on another
+// camera has no move, and the chase camera shows the car from its first frame on when the
+// camera button comes round to it.
+TEST_F(GameplayRunTest, TheChaseCameraKeepsTheCarInViewThroughItsOpeningMoveAndWithout) {
+    for (int saved : {0, 1}) {
+        SCOPED_TRACE("saved camera " + std::to_string(saved));
+        Prefs::current().setInt("cameraCounter", saved);
+        startRun(Splash::Gametype::Mission);
+        ASSERT_TRUE(gm_->levelDescription->activeInHierarchy());
+        const Camera& cam = *gm_->PlayerCameras[0]->getComponent<Camera>();
+        ASSERT_EQ(Camera::drawn(), &cam);
+        const auto check = [&](const std::string& when) {
+            SCOPED_TRACE(when);
+            const CarInView in = carInView(*gm_, cam);
+            EXPECT_GT(in.nearest, cam.nearClip);
+            EXPECT_LT(in.across, 1.f);
+            EXPECT_GT(in.lowest, -1.f);
+            EXPECT_LT(in.highest, 1.f);
+        };
+        const auto everyFrame = [&](double seconds) {
+            for (int i = 0; i < static_cast<int>(seconds / kDt) && !HasFailure(); ++i) {
+                engine().runFrame(kDt);
+                check("at " + std::to_string(Time::time()) + " s");
+            }
+        };
+        check("in the briefing");
+        const glm::quat briefing = cam.transform().rotation();
+        gm_->LvlDesSkipCallback();
+        if (saved == 0) {
+            everyFrame(3.5);
+            // It ends where the chase view looks from, turned well away from where it began.
+            EXPECT_LT(std::abs(glm::dot(cam.transform().rotation(), briefing)), 0.5f);
+        } else {
+            seconds(1.0);
+            ASSERT_NE(Camera::drawn(), &cam);
+            for (int presses = 0; presses < 3 && Camera::drawn() != &cam; ++presses) tap("ChangeCamera");
+            ASSERT_EQ(Camera::drawn(), &cam);
+            everyFrame(1.0);
+            EXPECT_LT(cam.transform().position().z, carZ() - 5.f);  // the chase view, from behind
+        }
     }
-    // It ends where the chase view looks from, turned well away from where it began.
-    EXPECT_LT(std::abs(glm::dot(cam.transform().rotation(), briefing)), 0.5f);
 }
 
 // The zoom camera keeps the car in the middle of the view in every lane, from the edge of the

@@ -13,6 +13,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/particles.h"
+#include "platform/store/prefs.h"
 #include "scenes/gameplay/chapter_sky.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/gameplay/lane_anchor.h"
@@ -64,9 +65,11 @@ void snowfall(Scene& s, GameObject& camera, GameData& data) {
 void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car) {
     const ChapterRecord& look0 = data.catalogue.chapters.front();
     GameObject& chase = cameraObject(s, "ChaseCamera", 60.f, look0, true);
-    // It turns after its anchor from where it stands, so it stands facing the car as the opening
-    // move begins: a mission's briefing holds the clock, and the car, in that first view.
-    chase.transform().setRotation(car.chaseStart);
+    // It turns after its anchor from where it stands, so it stands as the anchor will: facing the
+    // car where the opening move begins in a run that opens on it, else as the chase view looks.
+    // A mission's briefing holds the clock, and the car, in that first view.
+    const bool opening = Prefs::current().getInt("cameraCounter", 0) == 0;
+    chase.transform().setRotation(opening ? car.chaseStart : car.campos->transform().rotation());
     auto& follow2 = chase.addComponent<CameraFollow2>();
     follow2.rotationDamping = 4.f;
     snowfall(s, chase, data);

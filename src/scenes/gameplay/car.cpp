@@ -213,9 +213,11 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     const auto opening = openingSweep(chasePoint, chaseTilt);
     auto ctrl = AnimatorController::create();
     ctrl->addState("Intro", opening);
+    // Off before it has its move: an animator switched on with a controller takes the first pose
+    // at once, and a run that opens on another camera must find the anchor at the chase point.
     auto& anim = campos.addComponent<Animator>();
-    anim.setController(ctrl);
     anim.setEnabled(false);
+    anim.setController(ctrl);
     car.chaseStart = body.transform().rotation() * Transform::euler(opening->tracks.front().rotation.front().value);
     GameObject& zoom = s.createObject("ZoomPoint", &root.transform());
     zoom.transform().setLocalPosition({0.f, 2.2f, -5.f});
