@@ -152,6 +152,27 @@ TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
     EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
 }
 
+// Start pauses a run and, on the pause panel, takes it on again, as RESUME does.
+TEST_F(Hands, ThePadsStartPausesARunAndResumesIt) {
+    startRun(0);
+    auto start = [&] {
+        drive(0.05, [] { Input::setPadButton(PadButton::Start, true); });
+        drive(0.05, [] { Input::setPadButton(PadButton::Start, false); });
+    };
+    start();
+    drive(1.5);  // the first pause waits a second for its panel
+    ASSERT_TRUE(gm_->isGamePause);
+    ASSERT_TRUE(gm_->PausePanel->activeInHierarchy());
+    start();
+    EXPECT_FALSE(gm_->PausePanel->activeInHierarchy());
+    drive(0.5);
+    EXPECT_FALSE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->isGamePlayStart);
+    start();  // and the next pause opens at once
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+}
+
 TEST_F(Hands, LosingFocusDuringTheBriefingLeavesItOpen) {
     prefs().setInt("ControlSelection", 0);
     Splash::Instance().gametype = Splash::Gametype::Mission;

@@ -11,6 +11,7 @@
 #include "game/run/pause_pannel_script.h"
 #include "game/run/resume_countdown.h"
 #include "art/art.h"
+#include "platform/ui/pad_press.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace rb::scenes {
@@ -55,7 +56,9 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     pauseScript.Nos_aud = gm.SoundMg->boosterSource;
     pauseScript.Pickups_aud = gm.SoundMg->pickUpSource;
     Transform& PP = pausePanel.transform();
-    tint(ui.button("ResumeBtn", PP, at({380.f, 130.f}, {0.f, 0.f}), "RESUME", [g] { g->ResumeBtn(); }), go);
+    Button& resumeBtn = tint(ui.button("ResumeBtn", PP, at({380.f, 130.f}, {0.f, 0.f}), "RESUME", [g] { g->ResumeBtn(); }), go);
+    // The pad's Start, which paused the run, takes it on again; the d-pad still reaches it too.
+    resumeBtn.gameObject().addComponent<PadPress>().button = PadButton::Start;
     ui.button("ReStartCallBack", PP, at({380.f, 130.f}, {-430.f, 0.f}), "RESTART", [g] { g->ReStartCallBack(); });
     ui.button("MainMenuClick", PP, at({380.f, 130.f}, {430.f, 0.f}), "MENU", [g] { g->MainMenuClick(); });
     ui.button("PrivacyPolicy", PP, {{0.f, 0.f}, {300.f, 100.f}, {190.f, 80.f}}, "PRIVACY", [g] { g->PrivacyPolicy(); });
