@@ -51,7 +51,8 @@ void buildStores(Menu& m) {
     Transform& S = coinStore.transform();
     auto& store = coinStore.addComponent<GoldStoreScript>();
     GoldStoreScript* st = &store;
-    // Leaving refreshes every coin display, then goes back to where the store was opened from.
+    // Leaving refreshes every coin display and shows the home panel; a garage that opened the
+    // store is still open over it, the settings are not.
     backButton(m, S, "BackBtnClick", [st, g] {
         st->BackBtnClick();
         g->ShopCancelButton();
