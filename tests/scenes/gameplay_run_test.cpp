@@ -550,6 +550,38 @@ TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses
     EXPECT_EQ(unreachableButtons(*LevelFailScript::instance->reward_panel), Strings{});
 }
 
+// A pad's first press on a result panel lands on its way on: NEXT after a mission, though the
+// doubling video lies nearer the middle, and RETRY after a failed one.
+TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
+    const auto firstPress = [&] {
+        Input::beginFrame();
+        Input::setPadButton(PadButton::A, true);
+        frames(1);
+        Input::beginFrame();
+        Input::setPadButton(PadButton::A, false);
+        frames(1);
+        Input::beginFrame();
+        const GameObject* sel = EventSystem::currentSelected();
+        return sel ? sel->name() : std::string("nothing");
+    };
+    startRun(Splash::Gametype::Mission);
+    gm_->LvlDesSkipCallback();
+    seconds(1);
+    gm_->LevelCompleteCallBack();
+    seconds(2.5);
+    ASSERT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
+    EXPECT_EQ(firstPress(), "NextBtnClick");
+    EXPECT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
+
+    startRun(Splash::Gametype::Mission);
+    gm_->LvlDesSkipCallback();
+    seconds(1);
+    gm_->ConfirmFailed();
+    frames(2);
+    ASSERT_TRUE(gm_->lvlFailPanel->activeInHierarchy());
+    EXPECT_EQ(firstPress(), "ReStartCallBack");
+}
+
 // The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
 // says to tilt, also when the scheme is changed on the pause panel while the hint is up.
 TEST_F(GameplayRunTest, TheScorePlateHoldsTheDistanceOnlyWhereTheRunShowsIt) {

@@ -41,6 +41,13 @@ protected:
         input_ = [k] { Input::setKey(k, false); };
         frames(1);
     }
+    // A gamepad button's press and release over two frames.
+    void pressPad(PadButton b) {
+        input_ = [b] { Input::setPadButton(b, true); };
+        frames(1);
+        input_ = [b] { Input::setPadButton(b, false); };
+        frames(1);
+    }
     // Boots, then opens the menu as the boot scene's bar would.
     void openMenu() {
         engine().setBuildList(buildList(data_));

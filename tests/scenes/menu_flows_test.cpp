@@ -5,6 +5,7 @@
 #include "game/profile/catalogue.h"
 #include "game/run/game_manager.h"
 #include "platform/store/prefs.h"
+#include "platform/ui/event_system.h"
 #include "platform/ui/shine.h"
 #include "scenes/menu_fixture.h"
 
@@ -161,6 +162,19 @@ TEST_F(MenuFlowsTest, TheFirstBackPressShowsTheExitPanelAfterASecondLaterOnesAtO
     }
     seconds(0.7);
     EXPECT_FALSE(shown(m.AdLoadingPanel));  // the cover goes by itself
+}
+
+// The pad's first press on the question to leave lands on NO: two presses of A do not quit.
+TEST_F(MenuFlowsTest, APadsFirstPressOnTheExitPanelLandsOnNo) {
+    openMenu();
+    Splash::Instance().firstExit = true;  // the panel comes at once
+    pressKey(Key::Escape);
+    ASSERT_TRUE(shown(menu().ExitPanel));
+    pressPad(PadButton::A);
+    GameObject* no = find("ExitPanel/ExitCancelButton");
+    ASSERT_NE(no, nullptr);
+    EXPECT_EQ(EventSystem::currentSelected(), no);
+    EXPECT_TRUE(shown(menu().ExitPanel));
 }
 
 TEST_F(MenuFlowsTest, TheBackKeyDoesNothingOverTheSettingsTheGarageOrTheStore) {

@@ -208,6 +208,7 @@ void EventSystem::navigate(glm::vec2 dir) {
         Rect box;             // unclipped
         ScrollRect* scroll;   // the list it is an entry of
         bool shown;           // a press on it would reach it now
+        bool first;           // marked as where a first press lands
     };
     std::vector<Candidate> candidates;
     for (const UiElement& e : elements_) {
@@ -216,20 +217,24 @@ void EventSystem::navigate(glm::vec2 dir) {
         ScrollRect* scroll = scrollAround(*e.object);
         const Rect box = e.frame.screenRect();
         if (auto r = reachableRect(*e.object))
-            candidates.push_back({e.object, r->center(), box, scroll, true});
+            candidates.push_back({e.object, r->center(), box, scroll, true, sel->padFirst});
         else if (scroll && !box.empty() && listShown(*scroll))
             // An entry scrolled out of view is a step away too: the list scrolls to it.
-            candidates.push_back({e.object, box.center(), box, scroll, false});
+            candidates.push_back({e.object, box.center(), box, scroll, false, false});
     }
     GameObject* from = selected_.get();
     const auto current = std::find_if(candidates.begin(), candidates.end(), [&](const Candidate& c) { return c.object == from; });
     const Candidate* best = nullptr;
     float bestScore = 0.f;
     if (dir == glm::vec2(0.f) || current == candidates.end() || !current->shown) {
-        // Nothing of these selected yet: start in the middle of the screen.
+        // Nothing of these selected yet: start on what is marked first, else in the middle of
+        // the screen.
         const glm::vec2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
-        for (const Candidate& c : candidates)
-            if (const float d = glm::length(c.centre - mid); c.shown && (!best || d < bestScore)) best = &c, bestScore = d;
+        for (const Candidate& c : candidates) {
+            if (!c.shown || (best && best->first && !c.first)) continue;
+            const float d = glm::length(c.centre - mid);
+            if (!best || (c.first && !best->first) || d < bestScore) best = &c, bestScore = d;
+        }
     } else {
         for (const Candidate& c : candidates) {
             const glm::vec2 d = c.centre - current->centre;

@@ -17,6 +17,9 @@ public:
     // The gamepad's d-pad can move the selection here (controls the pad works directly, like
     // the driving buttons, leave it off).
     bool navigable = true;
+    // Where the pad's first press on a panel lands, ahead of what is nearest the middle: a
+    // panel's way on, or the safe answer to a question.
+    bool padFirst = false;
     Handle<Graphic> targetGraphic;  // unset: the Graphic on this object
     glm::vec4 normalColor{1.f};
     glm::vec4 pressedColor{0.78f, 0.78f, 0.78f, 1.f};

@@ -163,7 +163,9 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
         Transform& P = completePanel.transform();
         ui.button("GotoHomeCallBack", P, at({320.f, 110.f}, {-380.f, buttons}), "HOME", [mc] { mc->GotoHomeCallBack(); });
         ui.button("ReStartCallBack", P, at({320.f, 110.f}, {0.f, buttons}), "RETRY", [mc] { mc->ReStartCallBack(); });
-        tint(ui.button("NextBtnClick", P, at({320.f, 110.f}, {380.f, buttons}), "NEXT", [mc] { mc->NextBtnClick(); }), go);
+        // The way on, where a pad's first press lands (the doubling video lies nearer the middle).
+        tint(ui.button("NextBtnClick", P, at({320.f, 110.f}, {380.f, buttons}), "NEXT", [mc] { mc->NextBtnClick(); }), go)
+            .padFirst = true;
         GameObject& levelUpCanvas = ui.panel("LevelUpCanvas", P, false);
         completePanel.addComponent<levelUp>().LevelUpCanvas = &levelUpCanvas;
     }

@@ -242,6 +242,18 @@ TEST_F(PointerEvents, AWithNothingSelectedSelectsTheMiddleFirst) {
     a();
     EXPECT_EQ(events->selected(), &next);
     EXPECT_EQ(clicks[0], 0);
+
+    // Unless the panel marks another element as where a first press lands, A or the d-pad.
+    next.setActive(false);
+    Button& safe = button("No", {500, -300}, {200, 80}, clicks[2]);
+    safe.padFirst = true;
+    a();
+    EXPECT_EQ(events->selected(), &safe.gameObject());
+    events->setSelected(nullptr);
+    frame([] { Input::setPadButton(PadButton::DpadUp, true); });
+    frame([] { Input::setPadButton(PadButton::DpadUp, false); });
+    EXPECT_EQ(events->selected(), &safe.gameObject());
+    EXPECT_EQ(clicks[2], 0);
 }
 
 // Reads the selection in its own frame step, which runs before the event system's.
