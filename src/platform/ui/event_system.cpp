@@ -231,9 +231,9 @@ void EventSystem::navigate(glm::vec2 dir) {
         // the screen.
         const glm::vec2 mid{Screen::width() * 0.5f, Screen::height() * 0.5f};
         for (const Candidate& c : candidates) {
-            if (!c.shown || (best && best->first && !c.first)) continue;
+            if (!c.shown) continue;
             const float d = glm::length(c.centre - mid);
-            if (!best || (c.first && !best->first) || d < bestScore) best = &c, bestScore = d;
+            if (!best || c.first > best->first || (c.first == best->first && d < bestScore)) best = &c, bestScore = d;
         }
     } else {
         for (const Candidate& c : candidates) {
