@@ -49,6 +49,11 @@ protected:
             engine().runFrame(kDt);
         }
     }
+    // A key or a pad button down for a few frames, then up: one quick press.
+    void press(const std::function<void(bool)>& set) {
+        drive(0.05, [&] { set(true); });
+        drive(0.05, [&] { set(false); });
+    }
     glm::vec2 centreOf(const std::string& path) {
         GameObject* found = nullptr;
         engine().forEachObject([&](GameObject& o) {
@@ -131,10 +136,7 @@ TEST_F(Hands, LosingFocusPausesTheRunAndTheSoundWhichAloneComesBack) {
 
 TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
     startRun(0);
-    auto back = [&] {
-        drive(0.05, [] { Input::setKey(Key::Escape, true); });
-        drive(0.05, [] { Input::setKey(Key::Escape, false); });
-    };
+    auto back = [&] { press([](bool down) { Input::setKey(Key::Escape, down); }); };
     back();
     back();  // again while the first pause waits for its panel: no second press
     EXPECT_FALSE(gm_->PausePanel->activeInHierarchy());
@@ -155,10 +157,7 @@ TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
 // Start pauses a run and, on the pause panel, takes it on again, as RESUME does.
 TEST_F(Hands, ThePadsStartPausesARunAndResumesIt) {
     startRun(0);
-    auto start = [&] {
-        drive(0.05, [] { Input::setPadButton(PadButton::Start, true); });
-        drive(0.05, [] { Input::setPadButton(PadButton::Start, false); });
-    };
+    auto start = [&] { press([](bool down) { Input::setPadButton(PadButton::Start, down); }); };
     start();
     drive(1.5);  // the first pause waits a second for its panel
     ASSERT_TRUE(gm_->isGamePause);

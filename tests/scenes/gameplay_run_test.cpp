@@ -564,26 +564,25 @@ TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
         const GameObject* sel = EventSystem::currentSelected();
         return sel ? sel->name() : std::string("nothing");
     };
-    startRun(Splash::Gametype::Mission);
-    gm_->LvlDesSkipCallback();
-    seconds(1);
+    const auto driveAMission = [&] {
+        startRun(Splash::Gametype::Mission);
+        gm_->LvlDesSkipCallback();
+        seconds(1);
+    };
+    driveAMission();
     gm_->LevelCompleteCallBack();
     seconds(2.5);
     ASSERT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
     EXPECT_EQ(firstPress(), "NextBtnClick");
     EXPECT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
 
-    startRun(Splash::Gametype::Mission);
-    gm_->LvlDesSkipCallback();
-    seconds(1);
+    driveAMission();
     gm_->ConfirmFailed();
     frames(2);
     ASSERT_TRUE(gm_->lvlFailPanel->activeInHierarchy());
     EXPECT_EQ(firstPress(), "ReStartCallBack");
 }
 
-// The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
-// says to tilt, also when the scheme is changed on the pause panel while the hint is up.
 TEST_F(GameplayRunTest, TheScorePlateHoldsTheDistanceOnlyWhereTheRunShowsIt) {
     // A challenge counts its distance among its targets: the plate keeps the score alone, with
     // its top where the plate of any other run has it.
@@ -610,6 +609,8 @@ TEST_F(GameplayRunTest, TheScorePlateHoldsTheDistanceOnlyWhereTheRunShowsIt) {
     }
 }
 
+// The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
+// says to tilt, also when the scheme is changed on the pause panel while the hint is up.
 TEST_F(GameplayRunTest, TheLaneHintSpeaksOfTheSchemesOwnSteering) {
     const auto hint = [&] { return tutorialStep(0).transform().find("Hint")->gameObject().getComponent<Text>()->text; };
     for (int scheme : {0, 1, 2}) {
