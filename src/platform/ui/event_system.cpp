@@ -280,8 +280,8 @@ void EventSystem::routeGamepad() {
             case PadButton::DpadRight: navigate({1.f, 0.f}); break;
             case PadButton::A:
                 // With nothing selected that a press would reach (a panel just opened, or hid
-                // the selection), A first selects what is in the middle, as the d-pad would: it
-                // presses nothing the player has not seen framed.
+                // the selection), A first selects where a first press lands, as the d-pad would:
+                // it presses nothing the player has not seen framed.
                 if (GameObject* sel = padSelection(); auto r = sel ? reachableRect(*sel) : std::nullopt) {
                     Input::touchDown(padFingerBase + static_cast<int>(b), r->center());
                     padPresses_[i] = r->center();

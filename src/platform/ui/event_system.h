@@ -92,7 +92,7 @@ private:
     void catchUp();
     void routeGamepad();
     bool pressBound(PadButton b);
-    void navigate(glm::vec2 direction);  // (0, 0): to what is nearest the middle of the screen
+    void navigate(glm::vec2 direction);  // (0, 0): to where a first press lands
     bool listShown(const ScrollRect& list);
     std::optional<Rect> reachableRect(GameObject& obj);
     Pointer* findPointer(int fingerId);
