@@ -64,7 +64,14 @@ std::shared_ptr<AudioClip> lazy(std::string name, float seconds, std::function<F
 std::shared_ptr<AudioClip> lazyLoop(std::string name, std::size_t samples, std::function<float(Buffer&)> fill) {
     return AudioClip::deferred(std::move(name), samples, kRate, [samples, fill = std::move(fill)] {
         Buffer b(samples);
-        scalePeak(b.s, fill(b));
+        const float peak = fill(b);
+        // A loop has no fades to hide a steady offset: it would thump each time the source starts,
+        // pauses or stops, and take headroom from the mix. Removing it keeps the seam as it was.
+        double sum = 0.0;
+        for (float x : b.s) sum += x;
+        const float mean = b.s.empty() ? 0.f : static_cast<float>(sum / static_cast<double>(b.s.size()));
+        for (float& x : b.s) x -= mean;
+        scalePeak(b.s, peak);
         return std::move(b.s);
     });
 }

@@ -40,6 +40,17 @@ TEST(Clips, EveryNameSoundsAtItsLengthAndStaysInRange) {
     }
 }
 
+TEST(Clips, NoneCarriesASteadyOffset) {
+    // An offset is silent until the source starts or stops, and then it thumps.
+    for (std::string_view name : clipNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto& s = clip(name)->samples();
+        double sum = 0.0;
+        for (float x : s) sum += x;
+        EXPECT_LT(std::abs(sum / static_cast<double>(s.size())), 0.02 * rms(s));
+    }
+}
+
 TEST(Clips, AreMadeOnlyWhenFirstHeardAndTheSameEveryTime) {
     auto a = sounds::crash("a"), b = sounds::crash("b");
     EXPECT_FALSE(a->ready());
