@@ -58,7 +58,7 @@ protected:
     SdlInput sdl_{nullptr};
 };
 
-TEST_F(SdlEvents, ArrowsAndWasdDriveAndEscapeOrThePhonesBackKeyIsBack) {
+TEST_F(SdlEvents, ArrowsAndWasdDriveEscapeOrThePhonesBackKeyIsBackSpaceAndCAreShortcuts) {
     struct Case {
         SDL_Keycode sdl;
         Key key;
@@ -67,7 +67,7 @@ TEST_F(SdlEvents, ArrowsAndWasdDriveAndEscapeOrThePhonesBackKeyIsBack) {
         {SDLK_LEFT, Key::Left, 0.f}, {SDLK_a, Key::Left, -0.5f}, {SDLK_RIGHT, Key::Right, 0.f},
         {SDLK_d, Key::Right, 0.5f},  {SDLK_UP, Key::Up, 0.f},    {SDLK_w, Key::Up, 0.f},
         {SDLK_DOWN, Key::Down, 0.f}, {SDLK_s, Key::Down, 0.f},   {SDLK_ESCAPE, Key::Escape, 0.f},
-        {SDLK_AC_BACK, Key::Escape, 0.f},
+        {SDLK_AC_BACK, Key::Escape, 0.f}, {SDLK_SPACE, Key::Space, 0.f}, {SDLK_c, Key::C, 0.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.sdl));

@@ -172,6 +172,39 @@ TEST_F(Hands, ThePadsStartPausesARunAndResumesIt) {
     EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
 }
 
+// The keyboard's way to the buttons a desktop player would otherwise click: a press on the button
+// itself, so a panel over it takes the key as it would take the click.
+TEST_F(Hands, SpaceFiresTheNitroAndCChangesTheCameraUnlessAPanelCoversThem) {
+    startRun(0);
+    auto key = [&](Key k) { press([k](bool down) { Input::setKey(k, down); }); };
+    const int camera = gm_->cameraCounter;
+    key(Key::C);
+    EXPECT_NE(gm_->cameraCounter, camera);
+    key(Key::Space);
+    EXPECT_FALSE(gm_->isBoosterActive) << "an empty gauge leaves the button shut";
+    auto fillGauge = [&] {
+        for (auto& fill : gm_->boosterfillimage) fill->setFillAmount(1.f);
+        gm_->boosterNum = 1.f;
+        gm_->boosterIncrement = 100.f;
+        drive(0.05);
+    };
+    fillGauge();
+    key(Key::Space);
+    EXPECT_TRUE(gm_->isBoosterActive);
+    drive(4.0);
+    ASSERT_FALSE(gm_->isBoosterActive);
+
+    fillGauge();
+    gm_->PasueBtnClick();
+    drive(1.5);
+    ASSERT_TRUE(gm_->PausePanel->activeInHierarchy());
+    const int paused = gm_->cameraCounter;
+    key(Key::Space);
+    key(Key::C);
+    EXPECT_FALSE(gm_->isBoosterActive);
+    EXPECT_EQ(gm_->cameraCounter, paused);
+}
+
 TEST_F(Hands, LosingFocusDuringTheBriefingLeavesItOpen) {
     prefs().setInt("ControlSelection", 0);
     Splash::Instance().gametype = Splash::Gametype::Mission;

@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
 constexpr const char* kKeyNames[kKeys] = {"Left", "Right", "Up", "Down", "Escape", "Space",
-                                          "Return", "A", "D", "W", "S"};
+                                          "Return", "A", "D", "W", "S", "C"};
 constexpr std::size_t kPad = static_cast<std::size_t>(PadButton::Count);
 constexpr const char* kPadNames[kPad] = {"A",        "B",       "X",        "Y",        "Back",    "Start",
                                          "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
@@ -24,14 +24,17 @@ struct Buttons {
     std::array<bool, N> held{};
     std::array<bool, N> down{};
     std::array<bool, N> up{};
+    bool anyDown = false;
     void set(std::size_t i, bool isDown) {
         if (held[i] == isDown) return;
         held[i] = isDown;
         (isDown ? down : up)[i] = true;
+        anyDown = anyDown || isDown;
     }
     void clearEdges() {
         down.fill(false);
         up.fill(false);
+        anyDown = false;
     }
 };
 
@@ -91,6 +94,7 @@ std::optional<Key> keyHeldByPad(PadButton b) {
 bool Input::getKey(Key k) { return state().keys.held[idx(k)]; }
 bool Input::getKeyDown(Key k) { return state().keys.down[idx(k)]; }
 bool Input::getKeyUp(Key k) { return state().keys.up[idx(k)]; }
+bool Input::anyKeyDown() { return state().keys.anyDown; }
 float Input::accelerationX() { return state().accelX; }
 
 int Input::touchCount() { return static_cast<int>(state().touches.size()); }

@@ -12,7 +12,7 @@
 
 namespace rb {
 
-enum class Key { Left, Right, Up, Down, Escape, Space, Return, A, D, W, S, Count };
+enum class Key { Left, Right, Up, Down, Escape, Space, Return, A, D, W, S, C, Count };
 
 // "Left", "Escape", ... as scripts and key maps name them; nullopt for an unknown name.
 std::optional<Key> keyFromName(std::string_view name);
@@ -40,6 +40,7 @@ public:
     static bool getKey(Key k);
     static bool getKeyDown(Key k);  // went down this frame
     static bool getKeyUp(Key k);    // went up this frame
+    static bool anyKeyDown();       // some key went down this frame
 
     // The phone's sideways tilt (-1..1 at 90 degrees); on desktop a gamepad stick or A/D.
     static float accelerationX();

@@ -159,18 +159,27 @@ std::optional<Rect> EventSystem::reachableRect(GameObject& obj) {
     return rect;
 }
 
-bool EventSystem::pressBound(PadButton b) {
-    for (auto it = elements_.rbegin(); it != elements_.rend(); ++it) {
+namespace {
+
+// Where a press on the topmost shown control that `bound` accepts goes.
+template <class Bound>
+std::optional<glm::vec2> boundControl(const std::vector<UiElement>& elements, Bound bound) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const PadPress* bind = it->object->getComponent<PadPress>();
-        if (!bind || !bind->isActiveAndEnabled() || bind->button != b) continue;
-        const Rect r = it->visibleRect();
-        if (r.empty()) continue;
-        const glm::vec2 at = r.center();
-        Input::touchDown(padFingerBase + static_cast<int>(b), at);
-        padPresses_[static_cast<std::size_t>(b)] = at;
-        return true;
+        if (!bind || !bind->isActiveAndEnabled() || !bound(*bind)) continue;
+        if (const Rect r = it->visibleRect(); !r.empty()) return r.center();
     }
-    return false;
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool EventSystem::pressBound(PadButton b) {
+    const auto at = boundControl(elements_, [b](const PadPress& p) { return p.button == b; });
+    if (!at) return false;
+    Input::touchDown(padFingerBase + static_cast<int>(b), *at);
+    padPresses_[static_cast<std::size_t>(b)] = at;
+    return true;
 }
 
 namespace {
@@ -260,6 +269,28 @@ bool EventSystem::listShown(const ScrollRect& list) {
     return h && h->gameObject().transform().isChildOf(list.gameObject().transform());
 }
 
+void EventSystem::routeBoundKeys() {
+    // Every frame of a run passes here: with no bound key held and none going down, nothing to do.
+    if (keysHolding_ > 0)
+        for (std::size_t i = 0; i < keyPresses_.size(); ++i)
+            if (keyPresses_[i] && !Input::getKey(static_cast<Key>(i))) {
+                Input::touchUp(keyFingerBase + static_cast<int>(i), *keyPresses_[i]);
+                keyPresses_[i].reset();
+                --keysHolding_;
+            }
+    if (!Input::anyKeyDown()) return;
+    collectUiElements(gameObject().engine(), elements_);
+    for (std::size_t i = 0; i < keyPresses_.size(); ++i) {
+        const auto k = static_cast<Key>(i);
+        if (!Input::getKeyDown(k) || keyPresses_[i]) continue;
+        if (const auto at = boundControl(elements_, [k](const PadPress& p) { return p.key == k; })) {
+            Input::touchDown(keyFingerBase + static_cast<int>(i), *at);
+            keyPresses_[i] = at;
+            ++keysHolding_;
+        }
+    }
+}
+
 void EventSystem::routeGamepad() {
     for (std::size_t i = 0; i < padPresses_.size(); ++i)
         if (padPresses_[i] && !Input::getPadButton(static_cast<PadButton>(i))) {
@@ -299,6 +330,7 @@ void EventSystem::catchUp() {
     if (!isActiveAndEnabled() || processedFrame_ == Time::frameCount()) return;
     processedFrame_ = Time::frameCount();
     routeGamepad();
+    routeBoundKeys();
     for (auto& p : pointers_) p.seen = false;
     for (const Touch& t : Input::touches()) {
         Pointer* p = findPointer(t.fingerId);

@@ -10,7 +10,8 @@
 // A press also sets the selected element: the handler's object when it is selectable, otherwise
 // nothing. Builders put one EventSystem in each scene; the last one enabled is `current()`.
 //
-// Gamepads: a button bound to a control by a PadPress holds a press on that control. Otherwise
+// Gamepads: a button bound to a control by a PadPress holds a press on that control (and so does
+// a key bound by one). Otherwise
 // the d-pad moves the selection between the navigable, interactable selectables a finger could
 // reach (the nearest one that way, within about 60 degrees of it; the first press picks the one
 // nearest the middle of the screen), and entries of a scroll list out of view, which the list
@@ -63,8 +64,10 @@ public:
     int pointerCount() const;
     // The element the gamepad selected, while it is the selected element; null otherwise.
     GameObject* padSelection() const;
-    // Finger ids of the presses a gamepad holds: this plus the PadButton.
+    // Finger ids of the presses a gamepad holds: this plus the PadButton; and of those a bound
+    // key holds: keyFingerBase plus the Key.
     static constexpr int padFingerBase = 1000;
+    static constexpr int keyFingerBase = 1100;
 
     void onEnable() override;
     void onDisable() override;
@@ -92,6 +95,7 @@ private:
     void catchUp();
     void routeGamepad();
     bool pressBound(PadButton b);
+    void routeBoundKeys();
     void navigate(glm::vec2 direction);  // (0, 0): to where a first press lands
     bool listShown(const ScrollRect& list);
     std::optional<Rect> reachableRect(GameObject& obj);
@@ -109,6 +113,8 @@ private:
     Handle<GameObject> selected_;
     Handle<GameObject> padSelected_;
     std::array<std::optional<glm::vec2>, static_cast<std::size_t>(PadButton::Count)> padPresses_{};
+    std::array<std::optional<glm::vec2>, static_cast<std::size_t>(Key::Count)> keyPresses_{};
+    int keysHolding_ = 0;  // of keyPresses_
     std::int64_t processedFrame_ = -1;
 };
 

@@ -1,3 +1,4 @@
+#include <optional>
 #include <string>
 
 #include "art/art.h"
@@ -14,10 +15,13 @@ namespace rb::scenes {
 using namespace rb::game;
 
 namespace {
-// The pad works these itself; its d-pad steers while they are on screen.
-void padButton(Button& b, PadButton pad) {
+// The pad works these itself; its d-pad steers while they are on screen. The key is the
+// keyboard's way to the same button.
+void padButton(Button& b, PadButton pad, std::optional<Key> key = std::nullopt) {
     b.navigable = false;
-    b.gameObject().addComponent<PadPress>().button = pad;
+    PadPress& press = b.gameObject().addComponent<PadPress>();
+    press.button = pad;
+    press.key = key;
 }
 }  // namespace
 
@@ -73,7 +77,7 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
                                   [g] { g->BoosterCallBack(); });
         nitro.gameObject().getComponent<Image>()->sprite = art::sprite("button_round");
         nitro.interactable = false;
-        padButton(nitro, PadButton::X);
+        padButton(nitro, PadButton::X, Key::Space);
         // The gauge rings the button.
         Image& fillImg = ui.image("BoosterFill", nitro.gameObject().transform(), {{0.5f, 0.5f}, {200.f, 200.f}, {0.f, 0.f}},
                                   "ring", {0.25f, 0.65f, 1.f, 1.f});
@@ -97,7 +101,7 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
     Button& camera = ui.button("ChangeCamera", allBtns.transform(), {{1.f, 1.f}, {130.f, 130.f}, {-95.f, -95.f}}, "",
                                [g] { g->ChangeCamera(); });
     ui.icon(camera, "camera", {84.f, 84.f});
-    padButton(camera, PadButton::Y);
+    padButton(camera, PadButton::Y, Key::C);
 
     // The head-up display reads over the moving road: its texts are outlined.
     GameObject& hud = ui.fill("Hud", C);

@@ -31,6 +31,7 @@ int rawKey(SDL_Keycode k) {
         case SDLK_AC_BACK: return 8;  // the phone's back key
         case SDLK_SPACE: return 9;
         case SDLK_RETURN: return 10;
+        case SDLK_c: return 11;
         default: return -1;
     }
 }
@@ -273,6 +274,7 @@ void SdlInput::endOfEvents() {
     key(Key::D, raw_[kD]);
     key(Key::W, raw_[kW]);
     key(Key::S, raw_[kS]);
+    key(Key::C, raw_[kC]);
     for (int sdl = 0; sdl < SDL_CONTROLLER_BUTTON_MAX; ++sdl) {
         const int pb = padButton(sdl);
         if (pb < 0) continue;

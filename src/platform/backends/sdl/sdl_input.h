@@ -31,7 +31,7 @@ public:
     void endOfEvents();
 
 private:
-    enum Raw { kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kEscape, kSpace, kReturn, kRawCount };
+    enum Raw { kLeft, kRight, kUp, kDown, kA, kD, kW, kS, kEscape, kSpace, kReturn, kC, kRawCount };
     struct Pad {
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
