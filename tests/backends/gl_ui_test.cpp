@@ -273,6 +273,33 @@ TEST_F(UiDraw, AWholeUiOfImagesAndTextsIsOneDraw) {
 }  // namespace rb::test
 namespace rb::test {
 namespace {
+TEST_F(UiDraw, ASlicedSpriteSqueezedBetweenItsBordersKeepsItsEdgesSharp) {
+    // A button little taller than its two borders squeezes the middle row of slices eightfold
+    // upright but not across: its side edges must stay as thin as at the corners.
+    build(1920, 1080);  // a unit a pixel
+    SpriteSource s{"edged", PixelImage(64, 64), {16.f, 16.f, 16.f, 16.f}};
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool edge = x < 2 || y < 2 || x >= 62 || y >= 62;
+            std::uint8_t* p = s.image.at(x, y);
+            p[0] = 255;
+            p[1] = p[2] = edge ? 0 : 255;
+            p[3] = 255;
+        }
+    std::vector<SpriteSource> list;
+    list.push_back(std::move(s));
+    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    image({400.f, 36.f}, glm::vec4(1.f)).sprite = "edged";  // x 760 to 1160, y 522 to 558
+    const PixelImage p = draw();
+    for (int y : {526, 540, 554}) {  // in a bottom corner, the squeezed middle, a top corner
+        SCOPED_TRACE(y);
+        EXPECT_LT(pixelAt(p, 760, y).g, 60) << "the edge";
+        EXPECT_GT(pixelAt(p, 764, y).g, 220) << "white just inside it";
+        EXPECT_GT(pixelAt(p, 1155, y).g, 220);
+        EXPECT_LT(pixelAt(p, 1159, y).g, 60);
+    }
+}
+
 TEST_F(UiDraw, TheTextureMipLimitDropsTheSpritesFinestDetail) {
     // One-pixel stripes, drawn one sprite pixel to one screen pixel (1920x1080: a unit a pixel).
     build(1920, 1080);

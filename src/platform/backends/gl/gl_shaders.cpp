@@ -176,8 +176,13 @@ uniform sampler2D uGlyphs;
 out vec4 outColor;
 void main() {
     float mode = vParams.x;
+    // A nine-slice's middle row is squeezed along one axis only; the usual choice of level by the
+    // more minified axis would blur the edges running across the squeeze, so take the lesser.
+    // Derivatives before the branch: neighbouring pixels may belong to another mode.
+    vec2 texels = vUv * vec2(textureSize(uSprites, 0));
+    float rho = min(length(dFdx(texels)), length(dFdy(texels)));
     if (mode < 0.5) {
-        outColor = texture(uSprites, vUv) * vColor;
+        outColor = textureLod(uSprites, vUv, log2(max(rho, 1e-6))) * vColor;
     } else if (mode < 1.5) {
         float d = texture(uGlyphs, vUv).r;
         float w = max(fwidth(d), 0.0001) * 0.75;
