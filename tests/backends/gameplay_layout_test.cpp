@@ -72,6 +72,31 @@ TEST_P(GameplayLayout, PanelsOfARun) {
     }
 }
 
+// The pause panel leaves the hearts to be seen beside it: neither its card nor any of its buttons
+// lies over one, in full or, worse, leaving a sliver of it showing.
+TEST_P(GameplayLayout, ThePausePanelLiesOverNoneOfTheHearts) {
+    GameManager& gm = startRun(game::Splash::Gametype::Mission);
+    gm.LvlDesSkipCallback();
+    step(2);
+    show(gm.PlayerHealthBar);
+    show(gm.PausePanel);
+    step();
+    ASSERT_FALSE(gm.PlayerHealthHeart.empty());
+    std::vector<UiElement> elements;
+    collectUiElements(engine(), elements);
+    const Transform& card = *gm.PausePanel->transform().find("Card");
+    int buttons = 0;
+    for (const UiElement& e : elements) {
+        if (!e.object->transform().isChildOf(gm.PausePanel->transform())) continue;
+        if (!e.object->getComponent<Button>() && &e.object->transform() != &card) continue;
+        ++buttons;
+        for (const Handle<GameObject>& heart : gm.PlayerHealthHeart)
+            EXPECT_FALSE(overlaps(e.frame.screenRect(), *heart->getComponent<Graphic>()->screenRect()))
+                << pathOf(*e.object) << " lies over " << heart->name();
+    }
+    EXPECT_GT(buttons, 8);
+}
+
 // A reward notice hides what it is put over: the payout table, the double button and the
 // promotion beside them.
 TEST_P(GameplayLayout, AResultPanelsRewardNoticeCoversTheTableAndThePromotion) {

@@ -25,11 +25,13 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
         GameObject& panel;
         Transform& card;
     };
-    auto titled = [&](const std::string& name, const std::string& title, glm::vec2 size,
-                      glm::vec2 offset = glm::vec2(0.f)) -> Titled {
+    // A title narrower than the card leaves its top corners free.
+    auto titled = [&](const std::string& name, const std::string& title, glm::vec2 size, glm::vec2 offset = glm::vec2(0.f),
+                      float titleWidth = 0.f) -> Titled {
         GameObject& panel = ui.panel(name, C);
         GameObject& card = ui.card("Card", panel.transform(), size, offset);
-        Text& t = ui.text("Title", panel.transform(), {{0.5f, 0.5f}, {size.x - 80.f, 120.f}, offset + glm::vec2(0.f, size.y / 2 - 80.f)},
+        if (titleWidth <= 0.f) titleWidth = size.x - 80.f;
+        Text& t = ui.text("Title", panel.transform(), {{0.5f, 0.5f}, {titleWidth, 120.f}, offset + glm::vec2(0.f, size.y / 2 - 80.f)},
                           title, 88, kYellow);
         t.bestFit = true;
         return {panel, card.transform()};
@@ -46,7 +48,9 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
 
     // The way on sits in the middle, where a pad's first press lands; the control schemes above
     // it, the promoted games below.
-    Titled pauseParts = titled("PausePanel", "PAUSED", {1360.f, 860.f}, {0.f, 20.f});
+    // Narrow enough to leave the hearts beside it in view; the title leaves the top left corner
+    // to the run's settings (settings.cpp).
+    Titled pauseParts = titled("PausePanel", "PAUSED", {1320.f, 860.f}, {0.f, 20.f}, 600.f);
     GameObject& pausePanel = pauseParts.panel;
     gm.PausePanel = &pausePanel;
     // The volume readers of the pause panel hear the run's own sources.

@@ -23,10 +23,10 @@ void paint(Button& b, const glm::vec4& colour) {
 // sources and stored as they change; a scheme chosen here also switches the driving controls.
 void buildPauseSettings(UiBuilder& ui, GameManager& gm) {
     GameObject& pause = *gm.PausePanel;
-    // The opener first, so the panel it opens covers it; under the title, clear of the run's
-    // pause button and of the panel's own rows.
-    Button& open = ui.button("SettingButton", pause.transform(), {{0.f, 1.f}, {280.f, 110.f}, {170.f, -260.f}}, "SETTINGS",
-                             nullptr);
+    // The opener first, so the panel it opens covers it; in the card's top corner beside the
+    // title, where it covers nothing of the run's display that the panel dims.
+    Button& open = ui.button("SettingButton", *pause.transform().find("Card"), {{0.f, 1.f}, {250.f, 100.f}, {155.f, -80.f}},
+                             "SETTINGS", nullptr);
     paint(open, kBlue);
     GameObject& panel = ui.panel("SettingsPanel", pause.transform(), false, {0.04f, 0.07f, 0.13f, 1.f});
     Transform& P = panel.transform();
