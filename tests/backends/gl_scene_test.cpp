@@ -132,6 +132,38 @@ TEST_F(SceneDraw, RenderersBehindTheCameraAreNotDrawn) {
     EXPECT_EQ(backend()->stats().instances, 1);
 }
 
+// Stood on end, a window keeps what a 4:3 screen shows across and sees more above and below;
+// wider than 4:3 it keeps its height of view.
+TEST_F(SceneDraw, AWindowNarrowerThanFourByThreeStillShowsWhatFourByThreeShowsAcross) {
+    const glm::vec4 red{0.9f, 0.1f, 0.1f, 1.f}, green{0.1f, 0.9f, 0.1f, 1.f};
+    // Just inside a 4:3 view's sides, 10 m ahead: its half width there is 10 tan 30° 4/3 = 7.7 m.
+    box({-6.6f, 0.f, 10.f}, 1.6f, red);
+    box({6.6f, 0.f, 10.f}, 1.6f, green);
+    auto seen = [](const PixelImage& img, bool wantRed) {
+        int n = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const Rgb c = pixelAt(img, x, y);
+                n += wantRed ? (c.r > 120 && c.g < 60) : (c.g > 120 && c.r < 60);
+            }
+        return n;
+    };
+    for (auto [width, height] : {std::pair{64, 48}, std::pair{40, 80}, std::pair{30, 90}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        resize(width, height);
+        const PixelImage img = draw();
+        EXPECT_GT(seen(img, true), 0) << "the left box";
+        EXPECT_GT(seen(img, false), 0) << "the right box";
+    }
+    // A box 2 m high, its front 4 m away, fills 2 / (2 * 4 tan 30°) = 43 % of the view's height.
+    resize(96, 54);
+    box({0.f, 0.f, 5.f}, 2.f, red);
+    const PixelImage wide = draw();
+    int rows = 0;
+    for (int y = 0; y < wide.height; ++y) rows += pixelAt(wide, 48, y).r > 120 && pixelAt(wide, 48, y).g < 60;
+    EXPECT_NEAR(rows, 0.433 * 54, 1.5);
+}
+
 }  // namespace
 }  // namespace rb::test
 namespace rb::test {

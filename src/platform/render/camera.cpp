@@ -1,6 +1,7 @@
 #include "platform/render/camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/game_object.h"
 
@@ -13,6 +14,14 @@ Camera* Camera::main() {
     for (Camera* c : gCameras)
         if (c->gameObject().compareTag("MainCamera")) return c;
     return nullptr;
+}
+
+float Camera::verticalFovFor(float aspect) const {
+    const float fov = std::clamp(fieldOfView, 1.f, 179.f);
+    constexpr float kNarrowest = 4.f / 3.f;
+    if (!(aspect > 0.f) || aspect >= kNarrowest) return fov;
+    const float halfTan = std::tan(fov * 0.5f * 3.14159265f / 180.f) * kNarrowest / aspect;
+    return std::min(2.f * std::atan(halfTan) * 180.f / 3.14159265f, 179.f);
 }
 
 Camera* Camera::drawn() {

@@ -21,6 +21,11 @@ public:
     float fogEnd = 300.f;
     float depth = 0.f;
 
+    // The vertical field of view drawn on a target of that width over height, in degrees: the
+    // one set, except on a screen narrower than 4:3 (a window stood on end), where it widens so
+    // the view still holds all that a 4:3 screen shows across.
+    float verticalFovFor(float aspect) const;
+
     // The first camera (in the order they were switched on) whose object is tagged "MainCamera";
     // null when none is on.
     static Camera* main();

@@ -370,7 +370,7 @@ void GlRenderBackend::Impl::drawScene(int width, int height) {
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     // The world is left-handed (x right, y up, z ahead), like the transforms.
     sv.view = glm::lookAtLH(sv.eye, sv.eye + fwd, sv.up);
-    sv.proj = glm::perspectiveLH_NO(glm::radians(std::clamp(cam->fieldOfView, 1.f, 179.f)), aspect,
+    sv.proj = glm::perspectiveLH_NO(glm::radians(cam->verticalFovFor(aspect)), aspect,
                                     std::max(cam->nearClip, 0.001f), std::max(cam->farClip, cam->nearClip + 0.01f));
     sv.viewProj = sv.proj * sv.view;
     for (int i = 0; i < 3; ++i) {
