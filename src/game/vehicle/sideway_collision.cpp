@@ -28,20 +28,28 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
     if (gm.isAIAnimRun || MyPlayer::Instance->isHitWithAI) return;
 
     // A spark that has died out is lit again rather than a new one made: the cars share them,
-    // so scraping builds no objects once the run has had as many sparks at once as it needs.
+    // so scraping builds no objects once the run has as many as it needs (or the cap).
     const double now = Time::timePrecise();
     const std::type_info& kind = hitParticle.at(0).target_type();
     Transform& rider = player->transform();
     GameObject* spark = nullptr;
+    std::size_t oldestLit = sparks.size(), same = 0;
     for (std::size_t i = 0; i < sparks.size(); ++i) {
         GameObject* s = sparks[i].object.get();
-        if (!s || s->activeSelf() || sparks[i].kind != &kind || s->transform().parent() != &rider) continue;
+        if (!s || sparks[i].kind != &kind || s->transform().parent() != &rider) continue;
+        ++same;
+        if (s->activeSelf()) {
+            if (oldestLit == sparks.size()) oldestLit = i;
+            continue;
+        }
         spark = s;
-        // Kept in the order they were lit.
-        std::rotate(sparks.begin() + static_cast<std::ptrdiff_t>(i), sparks.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                    sparks.end());
-        sparks.back().outAt = now + kSparkLife;
+        light(i, now);
         break;
+    }
+    if (!spark && same >= kSparkCap && oldestLit < sparks.size()) {
+        spark = sparks[oldestLit].object.get();
+        spark->setActive(false);  // so that it starts its burst again
+        light(oldestLit, now);
     }
     if (!spark) {
         std::erase_if(sparks, [](const Spark& k) { return !k.object; });
@@ -56,6 +64,25 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
 
     gm.isSideWayHit = true;
     invoke("HitFunc", kHitFlagTime);
+}
+
+void sidewayCollision::light(std::size_t i, double now) {
+    // Kept in the order they were lit.
+    std::rotate(sparks.begin() + static_cast<std::ptrdiff_t>(i), sparks.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                sparks.end());
+    sparks.back().outAt = now + kSparkLife;
+}
+
+void sidewayCollision::stockSparks(Scene& scene, const Template& effect, GameObject& rider) {
+    std::erase_if(sparks, [](const Spark& k) { return !k.object; });
+    std::size_t have = 0;
+    for (const Spark& k : sparks)
+        have += k.kind == &effect.target_type() && k.object->transform().parent() == &rider.transform();
+    for (; have < kSparkCap; ++have) {
+        GameObject& s = effect(scene, &rider.transform());
+        s.setActive(false);
+        sparks.push_back({&s, &effect.target_type(), 0.0});
+    }
 }
 
 void sidewayCollision::HitFunc() { GameManager::instance->isSideWayHit = false; }

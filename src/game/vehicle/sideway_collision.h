@@ -1,6 +1,7 @@
 #pragma once
 // Sparks where the player's car scrapes along this object (a rail, a traffic car's side).
 #include "platform/core/references.h"
+#include <cstddef>
 #include <typeinfo>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
 
     static constexpr float kSparkLife = 0.35f;
     static constexpr float kHitFlagTime = 0.5f;
+    // The most sparks the cars share; with all of them lit, a new scrape takes the one lit
+    // longest ago. A run rarely has more than two lit at once.
+    static constexpr std::size_t kSparkCap = 6;
 
     sidewayCollision();
 
@@ -41,6 +45,10 @@ public:
         double outAt;
     };
     static std::vector<Spark> sparks;
+    static void light(std::size_t i, double now);  // sparks[i] lit now: last in the order
+    // Makes the shared sparks of `effect` riding on `rider` before the run, unlit, so that no
+    // scrape has to build one while the cars are moving.
+    static void stockSparks(Scene& scene, const Template& effect, GameObject& rider);
 };
 
 }  // namespace rb::game

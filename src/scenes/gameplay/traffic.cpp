@@ -72,6 +72,25 @@ const glm::vec4 kTrafficPaints[] = {{0.92f, 0.92f, 0.9f, 1.f}, {0.62f, 0.64f, 0.
                                     {0.12f, 0.14f, 0.18f, 1.f}, {0.16f, 0.4f, 0.22f, 1.f},  {0.85f, 0.62f, 0.12f, 1.f},
                                     {0.45f, 0.2f, 0.45f, 1.f}};
 
+// The burst a scrape throws; every car's is the same, so the cars share the sparks it makes.
+Template sparkEffect() {
+    return [](Scene& sc, Transform* p) -> GameObject& {
+        GameObject& spark = sc.createObject("Sparks", p);
+        auto& fx = spark.addComponent<Particles>();
+        fx.loop = false;
+        fx.duration = 0.3f;
+        fx.color = {1.f, 0.8f, 0.3f, 1.f};
+        fx.rate = 120.f;
+        fx.speed = 6.f;
+        fx.spread = 0.8f;
+        fx.gravity = 12.f;
+        fx.lifetime = 0.45f;
+        fx.size = 0.16f;
+        fx.endSize = 0.04f;
+        return spark;
+    };
+}
+
 Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer) {
     auto paint = Material::create(std::string(kind.name) + "_paint", kind.paint);
     auto tyre = Material::create("traffic_tyre", {0.08f, 0.08f, 0.08f, 1.f});
@@ -137,21 +156,7 @@ Template trafficTemplate(const Kind& kind, GameObject& player, int trafficLayer)
         // Scraping along a traffic car throws sparks at the player's car.
         auto& side = root.addComponent<sidewayCollision>();
         side.player = sparksParent;
-        side.hitParticle.push_back([](Scene& sc, Transform* p) -> GameObject& {
-            GameObject& spark = sc.createObject("Sparks", p);
-            auto& fx = spark.addComponent<Particles>();
-            fx.loop = false;
-            fx.duration = 0.3f;
-            fx.color = {1.f, 0.8f, 0.3f, 1.f};
-            fx.rate = 120.f;
-            fx.speed = 6.f;
-            fx.spread = 0.8f;
-            fx.gravity = 12.f;
-            fx.lifetime = 0.45f;
-            fx.size = 0.16f;
-            fx.endSize = 0.04f;
-            return spark;
-        });
+        side.hitParticle.push_back(sparkEffect());
         (void)trafficLayer;
         return root;
     };
@@ -210,6 +215,7 @@ void buildTrafficAndPickups(Scene& s, GameData& data, GameManager& gm, GameObjec
     for (const PickupGroup& g : data.tuning.pools.pickups) pickPool.Pick.push_back({pickupGroup(g), g.count});
 
     gm.poolPickUps = &pickPool;
+    sidewayCollision::stockSparks(s, sparkEffect(), playerBody);
 }
 
 }  // namespace rb::scenes

@@ -368,6 +368,43 @@ TEST_F(SideScrape, SparksOverlappingInTimeAreTwoAndGoOutOldestFirst) {
     EXPECT_EQ(sparks(), 2);
 }
 
+// Sparks made ahead of the run are the ones lit; at the cap a scrape takes the spark lit longest
+// ago and starts its burst again rather than making another.
+TEST_F(SideScrape, StockedSparksAreLitFirstAndAtTheCapTheOldestIsLitAgain) {
+    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), *carRoot);
+    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), *carRoot);  // tops up only
+    const int cap = static_cast<int>(sidewayCollision::kSparkCap);
+    ASSERT_EQ(sparks(), cap);
+    for (GameObject* s : engine().findAllByName("Spark", true)) EXPECT_FALSE(s->activeSelf());
+
+    Collision hit;
+    hit.gameObject = model;
+    hit.collider = model->getComponent<BoxCollider>();
+    const ContactPoint point{{2.5f, 0.f, 0.f}, {1.f, 0.f, 0.f}, -0.1f};
+    hit.contacts = std::span<const ContactPoint>(&point, 1);
+    std::vector<GameObject*> lit;
+    for (int i = 0; i < cap; ++i) {
+        rail->onCollisionEnter(hit);
+        lit.push_back(rail->obj.get());
+        frames(1, kStep);
+    }
+    EXPECT_EQ(sparks(), cap) << "the stock was lit, none made";
+    EXPECT_EQ(std::set<GameObject*>(lit.begin(), lit.end()).size(), lit.size());
+    for (GameObject* s : lit) EXPECT_TRUE(s->activeSelf());
+
+    rail->onCollisionEnter(hit);
+    EXPECT_EQ(sparks(), cap);
+    EXPECT_EQ(rail->obj.get(), lit.front());
+    EXPECT_TRUE(lit.front()->activeSelf());
+    EXPECT_LT(lit.front()->getComponent<Particles>()->elapsed(), kStep) << "its burst starts again";
+    // It now goes out last, after the rest have had their time.
+    seconds(0.35 - cap * kStep + 0.03, kStep);
+    EXPECT_FALSE(lit[1]->activeSelf());
+    EXPECT_TRUE(lit.front()->activeSelf());
+    seconds(0.2, kStep);
+    EXPECT_FALSE(lit.front()->activeSelf());
+}
+
 TEST_F(SideScrape, NoSparksDuringACrashOrForOtherObjects) {
     GameObject& other = object("TrafficSide");
     other.setTag("body");
