@@ -36,7 +36,7 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
     std::size_t oldestLit = sparks.size(), same = 0;
     for (std::size_t i = 0; i < sparks.size(); ++i) {
         GameObject* s = sparks[i].object.get();
-        if (!s || sparks[i].kind != &kind || s->transform().parent() != &rider) continue;
+        if (!s || sparks[i].kind != &kind || sparks[i].rider != &rider) continue;
         ++same;
         if (s->activeSelf()) {
             if (oldestLit == sparks.size()) oldestLit = i;
@@ -54,8 +54,10 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
     if (!spark) {
         std::erase_if(sparks, [](const Spark& k) { return !k.object; });
         spark = &gameObject().engine().instantiate(hitParticle.at(0), &rider);
-        sparks.push_back({spark, &kind, now + kSparkLife});
+        sparks.push_back({spark, &kind, &rider, now + kSparkLife});
     }
+    // Lit, it rides along with the car; out, it waits apart, so the car's moves need not carry it.
+    spark->transform().setParent(&rider);
     spark->transform().setPosition(collision.contacts[0].point);
     spark->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     obj = spark;
@@ -76,12 +78,11 @@ void sidewayCollision::light(std::size_t i, double now) {
 void sidewayCollision::stockSparks(Scene& scene, const Template& effect, GameObject& rider) {
     std::erase_if(sparks, [](const Spark& k) { return !k.object; });
     std::size_t have = 0;
-    for (const Spark& k : sparks)
-        have += k.kind == &effect.target_type() && k.object->transform().parent() == &rider.transform();
+    for (const Spark& k : sparks) have += k.kind == &effect.target_type() && k.rider == &rider.transform();
     for (; have < kSparkCap; ++have) {
-        GameObject& s = effect(scene, &rider.transform());
+        GameObject& s = effect(scene, nullptr);
         s.setActive(false);
-        sparks.push_back({&s, &effect.target_type(), 0.0});
+        sparks.push_back({&s, &effect.target_type(), &rider.transform(), 0.0});
     }
 }
 
@@ -91,7 +92,10 @@ void sidewayCollision::SparkOut() {
     // Whichever car's call comes first puts out every spark whose time is up.
     const double now = Time::timePrecise();
     for (const Spark& k : sparks)
-        if (GameObject* s = k.object.get(); s && s->activeSelf() && k.outAt <= now) s->setActive(false);
+        if (GameObject* s = k.object.get(); s && s->activeSelf() && k.outAt <= now) {
+            s->setActive(false);
+            s->transform().setParent(nullptr);
+        }
 }
 
 void sidewayCollision::listReferences(ReferenceList& refs) const {

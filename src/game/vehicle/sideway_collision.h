@@ -38,10 +38,12 @@ public:
     void SparkOut();
 
     // The spark effects made so far, in the order they were last lit; they go out instead of
-    // being destroyed and are lit again for the next scrape of any car.
+    // being destroyed and are lit again for the next scrape of any car. A lit one rides on its
+    // rider; one that is out lies at the scene's root.
     struct Spark {
         Handle<GameObject> object;
         const std::type_info* kind;  // the template that made it
+        const Transform* rider;      // whose sparks they are (only compared)
         double outAt;
     };
     static std::vector<Spark> sparks;

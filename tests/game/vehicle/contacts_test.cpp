@@ -321,6 +321,7 @@ TEST_F(SideScrape, SparksAtTheFirstContactUnderThePlayerForAThirdOfASecond) {
     EXPECT_TRUE(spark.activeSelf());
     seconds(0.1, kStep);  // 0.4 s
     EXPECT_FALSE(spark.activeSelf());
+    EXPECT_EQ(spark.transform().parent(), nullptr) << "out, it no longer rides along";
     EXPECT_TRUE(gm->isSideWayHit);
     seconds(0.14, kStep);  // 0.54 s: HitFunc has run
     EXPECT_FALSE(gm->isSideWayHit);
