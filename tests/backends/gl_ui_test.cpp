@@ -2,6 +2,8 @@
 // nine-slice sprites and batching.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "backends/gl_fixture.h"
 #include "platform/core/game_object.h"
 #include "platform/input/input.h"
@@ -61,15 +63,16 @@ protected:
         img.color = color;
         return img;
     }
-    // "frame", a 16 px sprite: a 4 px red frame (its nine-slice border) around white.
-    void useFrameSprite() {
-        SpriteSource s{"frame", PixelImage(16, 16), {4.f, 4.f, 4.f, 4.f}};
-        for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 16; ++x) {
-                const bool edge = x < 4 || y < 4 || x >= 12 || y >= 12;
+    // A square sprite of `size` px: a red frame `frameWidth` px wide around white, sliced
+    // `border` px in. By default "frame", 16 px, whose 4 px frame is its nine-slice border.
+    void useFrameSprite(const std::string& name = "frame", int size = 16, float border = 4.f, int frameWidth = 4) {
+        SpriteSource s{name, PixelImage(size, size), {border, border, border, border}};
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const bool onFrame = x < frameWidth || y < frameWidth || x >= size - frameWidth || y >= size - frameWidth;
                 std::uint8_t* p = s.image.at(x, y);
                 p[0] = 255;
-                p[1] = p[2] = edge ? 0 : 255;
+                p[1] = p[2] = onFrame ? 0 : 255;
                 p[3] = 255;
             }
         std::vector<SpriteSource> list;
@@ -277,18 +280,7 @@ TEST_F(UiDraw, ASlicedSpriteSqueezedBetweenItsBordersKeepsItsEdgesSharp) {
     // A button little taller than its two borders squeezes the middle row of slices eightfold
     // upright but not across: its side edges must stay as thin as at the corners.
     build(1920, 1080);  // a unit a pixel
-    SpriteSource s{"edged", PixelImage(64, 64), {16.f, 16.f, 16.f, 16.f}};
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x) {
-            const bool edge = x < 2 || y < 2 || x >= 62 || y >= 62;
-            std::uint8_t* p = s.image.at(x, y);
-            p[0] = 255;
-            p[1] = p[2] = edge ? 0 : 255;
-            p[3] = 255;
-        }
-    std::vector<SpriteSource> list;
-    list.push_back(std::move(s));
-    backend()->setSpriteAtlas(std::make_shared<SpriteAtlas>(SpriteAtlas::pack(std::move(list))));
+    useFrameSprite("edged", 64, 16.f, 2);
     image({400.f, 36.f}, glm::vec4(1.f)).sprite = "edged";  // x 760 to 1160, y 522 to 558
     const PixelImage p = draw();
     for (int y : {526, 540, 554}) {  // in a bottom corner, the squeezed middle, a top corner
