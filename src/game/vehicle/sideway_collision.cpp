@@ -57,7 +57,8 @@ void sidewayCollision::onCollisionEnter(const Collision& collision) {
         sparks.push_back({spark, &kind, &rider, now + kSparkLife});
     }
     // Lit, it rides along with the car; out, it waits apart, so the car's moves need not carry it.
-    spark->transform().setParent(&rider);
+    // Its own scale stays 1 either way, as when it was made on the car.
+    spark->transform().setParent(&rider, false);
     spark->transform().setPosition(collision.contacts[0].point);
     spark->transform().setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
     obj = spark;
@@ -94,7 +95,7 @@ void sidewayCollision::SparkOut() {
     for (const Spark& k : sparks)
         if (GameObject* s = k.object.get(); s && s->activeSelf() && k.outAt <= now) {
             s->setActive(false);
-            s->transform().setParent(nullptr);
+            s->transform().setParent(nullptr, false);
         }
 }
 

@@ -47,9 +47,8 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     GameManager* g = &gm;
 
     // The way on sits in the middle, where a pad's first press lands; the control schemes above
-    // it, the promoted games below.
-    // Narrow enough to leave the hearts beside it in view; the title leaves the top left corner
-    // to the run's settings (settings.cpp).
+    // it, the promoted games below. The card leaves the hearts beside it in view, and its title
+    // leaves the top left corner to the run's settings (settings.cpp).
     Titled pauseParts = titled("PausePanel", "PAUSED", {1320.f, 860.f}, {0.f, 20.f}, 600.f);
     GameObject& pausePanel = pauseParts.panel;
     gm.PausePanel = &pausePanel;

@@ -372,8 +372,12 @@ TEST_F(SideScrape, SparksOverlappingInTimeAreTwoAndGoOutOldestFirst) {
 // Sparks made ahead of the run are the ones lit; at the cap a scrape takes the spark lit longest
 // ago and starts its burst again rather than making another.
 TEST_F(SideScrape, StockedSparksAreLitFirstAndAtTheCapTheOldestIsLitAgain) {
-    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), *carRoot);
-    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), *carRoot);  // tops up only
+    // A rider of twice the size: a spark on it is as large as one made on it.
+    GameObject& rider = object("Rider");
+    rider.transform().setLocalScale(glm::vec3(2.f));
+    rail->player = &rider;
+    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), rider);
+    sidewayCollision::stockSparks(engine().activeScene(), rail->hitParticle.at(0), rider);  // tops up only
     const int cap = static_cast<int>(sidewayCollision::kSparkCap);
     ASSERT_EQ(sparks(), cap);
     for (GameObject* s : engine().findAllByName("Spark", true)) EXPECT_FALSE(s->activeSelf());
@@ -391,7 +395,11 @@ TEST_F(SideScrape, StockedSparksAreLitFirstAndAtTheCapTheOldestIsLitAgain) {
     }
     EXPECT_EQ(sparks(), cap) << "the stock was lit, none made";
     EXPECT_EQ(std::set<GameObject*>(lit.begin(), lit.end()).size(), lit.size());
-    for (GameObject* s : lit) EXPECT_TRUE(s->activeSelf());
+    for (GameObject* s : lit) {
+        EXPECT_TRUE(s->activeSelf());
+        EXPECT_EQ(s->transform().parent(), &rider.transform());
+        EXPECT_NEAR(s->transform().lossyScale().x, 2.f, 1e-5f);
+    }
 
     rail->onCollisionEnter(hit);
     EXPECT_EQ(sparks(), cap);
@@ -404,6 +412,10 @@ TEST_F(SideScrape, StockedSparksAreLitFirstAndAtTheCapTheOldestIsLitAgain) {
     EXPECT_TRUE(lit.front()->activeSelf());
     seconds(0.2, kStep);
     EXPECT_FALSE(lit.front()->activeSelf());
+    // Out and lit again, it keeps the size it has on the rider.
+    rail->onCollisionEnter(hit);
+    EXPECT_EQ(rail->obj->transform().parent(), &rider.transform());
+    EXPECT_NEAR(rail->obj->transform().lossyScale().x, 2.f, 1e-5f);
 }
 
 TEST_F(SideScrape, NoSparksDuringACrashOrForOtherObjects) {
