@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <glm/trigonometric.hpp>
+
 #include "platform/core/game_object.h"
 
 namespace rb {
@@ -20,8 +22,8 @@ float Camera::verticalFovFor(float aspect) const {
     const float fov = std::clamp(fieldOfView, 1.f, 179.f);
     constexpr float kNarrowest = 4.f / 3.f;
     if (!(aspect > 0.f) || aspect >= kNarrowest) return fov;
-    const float halfTan = std::tan(fov * 0.5f * 3.14159265f / 180.f) * kNarrowest / aspect;
-    return std::min(2.f * std::atan(halfTan) * 180.f / 3.14159265f, 179.f);
+    const float halfTan = std::tan(glm::radians(fov * 0.5f)) * kNarrowest / aspect;
+    return std::min(glm::degrees(2.f * std::atan(halfTan)), 179.f);
 }
 
 Camera* Camera::drawn() {
