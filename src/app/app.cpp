@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <future>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <thread>
@@ -57,6 +59,21 @@ int badInput(const std::string& message) {
     return kBadInput;
 }
 
+// CLI11's own range checks let "nan" through (every comparison with it is false) and spell an open
+// upper bound as the largest double in full, 300 digits long.
+CLI::Validator numberIn(double least, double most, bool whole, const std::string& what) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            double v = 0;
+            const char* end = text.data() + text.size();
+            const auto [stop, ec] = std::from_chars(text.data(), end, v);
+            const bool ok = ec == std::errc() && stop == end && std::isfinite(v) && v >= least && v <= most &&
+                            (!whole || v == std::floor(v));
+            return ok ? std::string() : "expected " + what + ", not " + text;
+        },
+        what);
+}
+
 fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -101,9 +118,12 @@ int run(int argc, char** argv) {
     cli.add_option("--settings", opt.settings, "Settings file (default <data>/settings.json)");
     cli.add_option("--seed", opt.seed, "Seed of the random generator (random when absent)");
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
-        ->check(CLI::Range(1e-6, 0.1));
-    cli.add_option("--frames", opt.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of frame time")->check(CLI::PositiveNumber);
+        ->check(numberIn(1e-6, 0.1, false, "seconds from 0.000001 to 0.1"));
+    cli.add_option("--frames", opt.frames, "Stop after this many frames")
+        ->check(numberIn(1, 9e18, true, "a whole number of frames above 0"));
+    cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of frame time")
+        ->check(numberIn(std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), false,
+                         "seconds above 0"));
     cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text");
     cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)");
     std::string autoplayText, botText = "careful";
