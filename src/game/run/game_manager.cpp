@@ -254,6 +254,10 @@ void GameManager::ChangeCamera() {
         cameraCounter = 2;
     } else if (k == 0) {
         showChaseCamera();
+        // Back from the zoom or dashboard camera, which no longer move: the pools must measure
+        // from the camera that follows the car, or no traffic or pickups come after this point.
+        poolTraffic->reference = PlayerCameras.at(0);
+        poolPickUps->reference = PlayerCameras.at(0);
         GameStats::cameraCounter(0);
         cameraCounter = 1;
     } else if (k >= 2) {

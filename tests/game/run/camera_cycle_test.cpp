@@ -37,7 +37,7 @@ TEST_F(CameraCycleTest, FourPressesFromTheChaseCameraGiveZoomDashboardChaseZoom)
     startEndless(0);
     expectShown(Shown::Chase);
     EXPECT_EQ(gm->cameraCounter, 1);
-    EXPECT_FALSE(traffic->reference);  // the chase camera leaves the pools alone
+    EXPECT_FALSE(traffic->reference);  // the opening chase camera leaves the pools alone
 
     struct Step {
         Shown shown;
@@ -58,7 +58,9 @@ TEST_F(CameraCycleTest, FourPressesFromTheChaseCameraGiveZoomDashboardChaseZoom)
             EXPECT_EQ(pickups->reference, gm->DashBoardCam);
         }
         if (i == 2) {
-            EXPECT_EQ(traffic->reference, gm->DashBoardCam);  // kept by the chase camera
+            // The dashboard camera stands still once off: the pools follow the chase camera again.
+            EXPECT_EQ(traffic->reference, gm->PlayerCameras[0]);
+            EXPECT_EQ(pickups->reference, gm->PlayerCameras[0]);
         }
     }
     EXPECT_EQ(traffic->reference, gm->zoomCamera);
