@@ -7,9 +7,11 @@
 #include "game/menus/endless_manager.h"
 #include "game/menus/gems_store_script.h"
 #include "game/menus/gold_store_script.h"
+#include "game/menus/settings_control.h"
 #include "game/menus/top_bar_script.h"
 #include "game/profile/my_global_values.h"
 #include "game/run/endless_mode_manager.h"
+#include "game/run/game_manager.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/store/prefs.h"
 #include "scenes/menu_fixture.h"
@@ -48,6 +50,37 @@ TEST_F(MenuSettingsTest, TheFirstOpeningAppliesTheResetValuesLaterOnesShowWhatIs
     EXPECT_FLOAT_EQ(m.Nos->value(), 0.3f);
     EXPECT_FLOAT_EQ(m.Pickups->value(), 0.9f);
     expectStored(0.1f, 0.2f, 0.3f, 0.9f);
+}
+
+// A new player's first runs come before any visit to the menu's settings; what they set on
+// the pause panel there must not be undone by the menu's first-open defaults.
+TEST_F(MenuSettingsTest, VolumesSetInARunBeforeTheMenuSettingsWereEverOpenedAreKept) {
+    openMenu();
+    click("MainMenuPanel/PlayBtnClick");  // a new player's first press goes straight into a mission
+    seconds(3);
+    ASSERT_EQ(engine().activeScene().name(), kGameplayScene);
+    GameManager& gm = *GameManager::instance;
+    gm.LvlDesSkipCallback();
+    seconds(0.5);
+    gm.PasueBtnClick();
+    seconds(1.5);  // the first pause of a launch waits a second for its panel
+    click("Card/SettingButton");
+    SettingsControl& run = *find("SettingsPanel")->getComponent<SettingsControl>();
+    run.Music->setValue(0.1f);
+    run.Nos->setValue(0.2f);
+    run.Pickups->setValue(0.3f);
+    click("SettingsCloseButton");
+    click("MainMenuClick");
+    seconds(2);
+    ASSERT_EQ(engine().activeScene().name(), kMenuScene);
+
+    click("MainMenuPanel/SettingButton");
+    MainMenuScript& m = menu();
+    expectStored(0.1f, 0.4f, 0.2f, 0.3f);  // the sound level is the one the first menu start gave
+    EXPECT_FLOAT_EQ(m.Music->value(), 0.1f);
+    EXPECT_FLOAT_EQ(m.Nos->value(), 0.2f);
+    EXPECT_FLOAT_EQ(m.Pickups->value(), 0.3f);
+    EXPECT_FLOAT_EQ(AudioListener::volume(), 0.1f);
 }
 
 TEST_F(MenuSettingsTest, ResetGivesTheFourFirstValuesWhateverWasThereAndLeavesTheScheme) {

@@ -88,6 +88,9 @@ void MainMenuScript::start() {
         p.setFloat("Music", settings::kResetMusic);
         p.setInt("Fist_Time", 1);
         if (Music) Music->setValue(p.getFloat("Music"));
+        // The settings' first-open defaults go in before any run can be played: a run's pause
+        // panel stores volumes too, and a later first opening here would put them back.
+        SettingStart();
     }
     storeIconPulse(true);
 }
@@ -484,8 +487,8 @@ void MainMenuScript::PickUpControl() {
 
 void MainMenuScript::ResetButton() { settings::reset(*SFX, *Music, *Nos, *Pickups, *BGMusic, *SFXSOund); }
 
-// Runs as the settings panel opens: the first time on a device it applies the reset values,
-// later it shows what is stored (dropping slider moves that were closed without saving).
+// Runs at the menu's first start on a device, where it applies the reset values, and as the
+// settings panel opens, where it shows what is stored (dropping slider moves closed unsaved).
 void MainMenuScript::SettingStart() {
     ControlSet(GameStats::ControlSelection());
     Prefs& p = Prefs::current();
