@@ -507,6 +507,8 @@ void GameManager::WaitForEnd() {
     show(lvlCompletePanel, true);
     show(PlayerCameras.at(0), true);
     EngineSource->setMute(true);
+    // The effects come back with the panel, as at a mission's finish: its count-up ticks on them.
+    SoundMg->audioSource->setMute(false);
     isOnetimeClick = false;
     stopRoutine(hitBlink_);
     show(Player, false);

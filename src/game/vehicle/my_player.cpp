@@ -340,7 +340,9 @@ void MyPlayer::onTriggerEnter(Collider& other) {
         isEndOneTime = true;
         gm.EngineSource->setMute(true);
         SoundsManager& sounds = *SoundsManager::instance;
-        sounds.audioSource->setMute(true);
+        // The effects that sound are cut rather than muted: the fanfare below plays on the same
+        // source, and on a muted one it would go unheard.
+        sounds.audioSource->stop();
         sounds.boosterSource->setMute(true);
         gm.dashboardsound->setActive(false);
         gm.AllgamePlayBtns->setActive(false);

@@ -212,6 +212,8 @@ TEST_F(CompletionTest, TheBannerComesAtOnceAndTheCompletePanelTwoSecondsLater) {
     EXPECT_FALSE(gm->isOnetimeClick);
     EXPECT_FALSE(on(gm->Player));
     EXPECT_FALSE(on(gm->chunksEnviroments));
+    EXPECT_FALSE(sounds->audioSource->mute());  // the panel's count-up must be heard
+    EXPECT_TRUE(gm->EngineSource->mute());
 }
 
 using FrameStepTest = RunFixture;

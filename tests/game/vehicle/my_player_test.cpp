@@ -728,6 +728,7 @@ TEST_F(FinishLineTest, DrivingThroughTheFinishEndsTheRunTwoSecondsLater) {
     finish();
     player->SpeedCar(true);
     drive(60.f);
+    sounds->audioSource->playOneShot(AudioClip::silence("Crash", 5.f));  // still sounding at the line
     int frame = 0;
     while (!player->isEndOneTime && frame < 120) {
         frames(1);
@@ -737,14 +738,19 @@ TEST_F(FinishLineTest, DrivingThroughTheFinishEndsTheRunTwoSecondsLater) {
     EXPECT_GT(carObj->transform().position().z, 20.f);  // the body's front met the line
     EXPECT_FALSE(gm->isGamePlayStart);
     EXPECT_TRUE(gm->lvlEndImage->activeSelf());
-    EXPECT_TRUE(sounds->audioSource->mute());
     EXPECT_TRUE(sounds->boosterSource->mute());
     EXPECT_FALSE(gm->dashboardsound->activeSelf());
     EXPECT_FALSE(gm->AllgamePlayBtns->activeSelf());
     EXPECT_FALSE(gm->trafficSpwaner->activeSelf());
     EXPECT_TRUE(gm->isMsgCallOff);
+    // The effects are cut and the fanfare is heard over them.
     EXPECT_EQ(oneShotsOf(*sounds->audioSource, sounds->BtnSound), 1);
     EXPECT_EQ(oneShotsOf(*sounds->audioSource, sounds->prefectSound), 1);
+    for (const OneShotRecord& r : sounds->audioSource->oneShots())
+        if (r.clip == sounds->BtnSound || r.clip == sounds->prefectSound) {
+            EXPECT_FALSE(r.muted);
+        }
+    EXPECT_EQ(sounds->audioSource->voicesSounding(), 2u);
 
     // The car keeps driving until the end.
     const float z = carObj->transform().position().z;
