@@ -3,6 +3,7 @@
 
 #include "game/menus/car_selection.h"
 #include "game/menus/car_specification.h"
+#include "game/menus/top_bar_script.h"
 #include "game/profile/catalogue.h"
 #include "platform/store/prefs.h"
 #include "scenes/menu_fixture.h"
@@ -158,6 +159,46 @@ TEST_F(GarageTest, CoinsWinOverGemsAndGemsAreOnlySpentWhereTheyAreThePrice) {
     none.PurchaseWithCoins();
     EXPECT_EQ(GameStats::GemsCount(), 1000);
     EXPECT_FALSE(prefs().hasKey("UnlockCar4"));
+}
+
+// Every number on the garage's screen is the balance it stands for, after a purchase with coins,
+// one with gems and a car won with videos; the price line keeps the price.
+TEST_F(GarageTest, TheBalancesOnScreenFollowEveryPurchaseAndThePriceStays) {
+    GameStats::GemsCount(100);
+    CarSelection& g = garage();
+    struct Shown {
+        std::string coins, gems, price, youHave;
+    };
+    auto shownOn = [&](int c) {
+        return Shown{g.currentCointxt->text, g.gemstext->text, card(c).currentCointxt->text, card(c).showtotalcoin->text};
+    };
+    auto expect = [](const Shown& s, const Shown& want) {
+        EXPECT_EQ(s.coins, want.coins);
+        EXPECT_EQ(s.gems, want.gems);
+        EXPECT_EQ(s.price, want.price);
+        EXPECT_EQ(s.youHave, want.youHave);
+    };
+    expect(shownOn(0), {"5000", "100", "0", "5000"});
+
+    g.CarChangeByBtnClick(1);
+    click("Spec_1/Card/PurchaseWithCoins");
+    expect(shownOn(1), {"500", "100", std::to_string(car(1).price), "500"});
+
+    g.CarChangeByBtnClick(3);
+    click("Spec_3/Card/PurchaseWithCoins");
+    ASSERT_TRUE(CarSpecification::owned(3));
+    expect(shownOn(3), {"500", std::to_string(100 - car(3).price), std::to_string(car(3).price), "500"});
+
+    g.CarChangeByBtnClick(2);
+    seconds(0.1);
+    for (int i = 0; i < car(2).videosNeeded; ++i) earnCarVideo();
+    ASSERT_TRUE(CarSpecification::owned(2));
+    expect(shownOn(2), {"500", std::to_string(100 - car(3).price), std::to_string(car(2).price), "500"});
+
+    // The home panel's top bar shows both balances too.
+    click("Spec_2/BackBtnClick");
+    EXPECT_EQ(TopBarScript::instance->currentCointxt->text, "500");
+    EXPECT_EQ(TopBarScript::instance->currentgemstxt->text, std::to_string(100 - car(3).price));
 }
 
 TEST_F(GarageTest, ThePlayButtonOfALockedCarChoosesNothing) {

@@ -42,7 +42,12 @@ void CarSelection::ShowCarModel() {
     carObject->setActive(true);
     counter = GameStats::CurrentCar();
     showOnly(counter);
+    showBalances();
+}
+
+void CarSelection::showBalances() {
     currentCointxt->text = std::to_string(GameStats::CoinCount());
+    gemstext->text = std::to_string(GameStats::GemsCount());
 }
 
 void CarSelection::updateArrows() {

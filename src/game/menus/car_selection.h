@@ -54,6 +54,8 @@ public:
     void CloseEnoughcoinCall();
     void ShownotEnoughGems();
     void CloseEnoughGemsCall();
+    // The coin and gem texts at the top of the garage := the balances.
+    void showBalances();
 
     static constexpr float kShowDelay = 0.1f;
 

@@ -71,7 +71,7 @@ void CarSpecification::PurchaseWithCoins() {
         }
         GameStats::CoinCount(coins - totalCoinRequier);
         GameStats::CurrentCar(CarID);
-        currentCointxt->text = std::to_string(GameStats::CoinCount());
+        // The price line keeps the price; the balance lines take the new balance.
         showtotalcoin->text = std::to_string(GameStats::CoinCount());
     } else if (purchaseWithGems) {
         const int gems = GameStats::GemsCount();
@@ -82,10 +82,12 @@ void CarSpecification::PurchaseWithCoins() {
         }
         GameStats::GemsCount(gems - totalCoinRequier);
         GameStats::CurrentCar(CarID);
-        showtotalcoin->text = std::to_string(GameStats::GemsCount());
     } else {
         return;
     }
+    // The card's balance line stands beside a coin: it keeps showing coins, and the garage's own
+    // balances show what the purchase left.
+    if (CarSelection* garage = CarSelection::Instance.get()) garage->showBalances();
     showOwned();
     Prefs::current().setInt(unlockKey(CarID), 1);
     purchaseSound();
@@ -122,7 +124,8 @@ void CarSpecification::showVideoCount() {
 void CarSpecification::CarPurchaseWithVideoAd() {
     Log::info("car id value purcahse fun = " + std::to_string(CarID));
     GameStats::CurrentCar(CarID);
-    showtotalcoin->text = std::to_string(GameStats::GemsCount());
+    // Nothing is spent, so the card's coin line stays the coin balance.
+    showtotalcoin->text = std::to_string(GameStats::CoinCount());
     showOwned();
     Prefs::current().setInt(unlockKey(CarID), 1);
     purchaseSound();

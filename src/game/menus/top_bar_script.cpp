@@ -8,7 +8,10 @@ namespace rb::game {
 
 void TopBarScript::awake() { instance = this; }
 
-void TopBarScript::onEnable() { currentCointxt->text = std::to_string(GameStats::CoinCount()); }
+void TopBarScript::onEnable() {
+    currentCointxt->text = std::to_string(GameStats::CoinCount());
+    currentgemstxt->text = std::to_string(GameStats::GemsCount());
+}
 
 void TopBarScript::listReferences(ReferenceList& refs) const {
     refs("currentCointxt", currentCointxt)("currentgemstxt", currentgemstxt);
