@@ -302,6 +302,7 @@ int run(int argc, char** argv) {
     double elapsed = 0;
     bool scriptFailed = false;
     bool autoplayFailed = false;
+    bool profileSaved = true;
     std::string summary;
     {
         const auto& dev = r.data.settings.device;
@@ -405,6 +406,8 @@ int run(int argc, char** argv) {
         }
         Log::info(fmt::format("Stopped after {} frames ({:.2f} s) in scene \"{}\"", frames, Time::unscaledTimePrecise(),
                               engine.activeScene().name()));
+        // The store has already said what it could not write; the exit code must say it too.
+        profileSaved = platform.finish();
     }
     game::resetGameStatics();
     game::VorpexAdController::setNetwork(nullptr);
@@ -418,7 +421,7 @@ int run(int argc, char** argv) {
     }
     Log::flush();
     Log::clearSinks();
-    return scriptFailed || shotsFailed || autoplayFailed ? 1 : 0;
+    return scriptFailed || shotsFailed || autoplayFailed || !profileSaved ? 1 : 0;
 }
 
 }  // namespace rb::app

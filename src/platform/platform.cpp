@@ -40,9 +40,14 @@ Platform::Platform(PlatformOptions options)
     makeEngine();
 }
 
-Platform::~Platform() {
+bool Platform::finish() {
     // Objects go first: their destroy steps may still play, draw or write the profile.
     engine_.reset();
+    return prefs_->save();
+}
+
+Platform::~Platform() {
+    engine_.reset();  // first, as in finish()
     LinkOpener::setHeadless(true);
     ShaderLibrary::clear();
     RenderSettings::setGlobalTextureMipmapLimit(0);

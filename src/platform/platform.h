@@ -55,6 +55,10 @@ public:
     // Gives the engine a physics world set up by `configure`, if it has none yet; later engines
     // made by restartEngine() get one too.
     PhysicsWorld& enablePhysics(std::function<void(PhysicsWorld&)> configure = {});
+    // The way out: ends the engine (its objects' destroy steps may still write the profile) and
+    // saves the profile. False when some writes could not reach the file; they are lost once
+    // the platform goes. The destructor does the same when this was not called.
+    bool finish();
     // Ends the engine with every object and makes a fresh one, as a new process would have;
     // everything else stays installed.
     Engine& restartEngine();

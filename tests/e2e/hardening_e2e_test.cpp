@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <sqlite3.h>
 
 #include "e2e/e2e_support.h"
 #include "platform/core/log.h"
@@ -272,6 +273,30 @@ nlohmann::json summaryOf(const Result& r) {
     for (auto it = ls.rbegin(); it != ls.rend(); ++it)
         if (!it->empty() && it->front() == '{') return nlohmann::json::parse(*it);
     return {};
+}
+
+// Another program holds the profile's write lock until the run is over: what the run did cannot
+// be saved, and the exit code says so rather than 0. With the lock gone the same run is saved.
+TEST(HardeningE2E, WritesThatCannotBeSavedByTheEndOfTheRunFailTheExitCode) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+    const std::vector<std::string> buy = {"--headless", "--profile", P, "--seed", "1", "--autoplay", "garage:1"};
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(P.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Result locked = roadblaze(buy, dir);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(locked.exitCode, 1) << locked.err;
+    EXPECT_NE(locked.err.find("unsaved writes lost on close"), std::string::npos) << locked.err;
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
+
+    Result saved = roadblaze(buy, dir);
+    ASSERT_EQ(saved.exitCode, 0) << saved.err;
+    EXPECT_EQ(summaryOf(saved)["outcome"], "bought");
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='UnlockCar1'", dir), "1");
 }
 
 TEST(HardeningE2E, ABalanceAtTheLimitStaysThereAndANegativeOneIsReported) {

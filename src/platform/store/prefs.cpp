@@ -507,7 +507,7 @@ bool Prefs::commit(int busyTimeoutMs) {
     return true;
 }
 
-void Prefs::save() { commit(kSaveBusyMs); }
+bool Prefs::save() { return commit(kSaveBusyMs); }
 void Prefs::commitFrame() { commit(kFrameBusyMs); }
 
 Prefs& Prefs::current() {

@@ -45,7 +45,7 @@ public:
     bool hasKey(std::string_view key) const;
     std::optional<PrefKind> kindOf(std::string_view key) const;
 
-    void save();         // commit pending writes now
+    bool save();         // commit pending writes now; false when some could not be written
     void commitFrame();  // end of every frame: all pending writes in one transaction
     std::size_t pendingWrites() const { return pending_.size(); }
     // Transactions written since the store opened; a frame without writes writes none.
