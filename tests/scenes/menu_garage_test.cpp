@@ -245,6 +245,24 @@ TEST_F(GarageTest, TheVideosOfACarUnlockItOnTheLastOneEvenAfterBrowsingAway) {
     EXPECT_TRUE(log_->contains("car id value purcahse fun = 1"));
 }
 
+TEST_F(GarageTest, LeavingTheGarageShowsTheChosenCarOnTheHomePodium) {
+    prefs().setInt("UnlockCar2", 1);
+    CarSelection& g = garage();
+    MainMenuScript& home = menu();
+    for (auto [shownCar, chosen] : {std::pair{2, 2}, {3, 2}}) {  // owned, then locked
+        SCOPED_TRACE(shownCar);
+        g.CarChangeByBtnClick(shownCar);
+        click("Spec_" + std::to_string(shownCar) + "/BackBtnClick");
+        EXPECT_EQ(GameStats::CurrentCar(), chosen);
+        EXPECT_EQ(home.counter, chosen);
+        EXPECT_TRUE(home.PlayerCars[static_cast<std::size_t>(chosen)]->activeSelf());
+        EXPECT_FALSE(home.PlayerCars[0]->activeSelf());
+        EXPECT_TRUE(shown(home.specifications[static_cast<std::size_t>(chosen)]));
+        click("MainMenuPanel/GarageBtn");
+        seconds(0.5);
+    }
+}
+
 TEST_F(GarageTest, SelectingAnOwnedCarLeadsToTheModePanelWhoseBackReturnsToTheGarage) {
     garage();
     click("Spec_0/Card/PlayBtnClick");

@@ -42,6 +42,8 @@ GameObject& carCard(Menu& m, Transform& G, CarSelection& garage, const CarRecord
         sp->BackBtnClick();
         sel->BackToMainMenu();
         menu->GarageBackBtn();
+        // The home podium stands for the chosen car, which the garage may have changed.
+        menu->ShowCarModel();
     });
 
     GameObject& card = ui.element("Card", P, {{0.f, 0.5f}, {540.f, 780.f}, {300.f, -10.f}});
