@@ -1,6 +1,8 @@
 // The ad points, the remote switch and the analytics relays as the real scenes place them.
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,41 @@ TEST_F(AdsSceneTest, HomeFromAResultRaisesTheLoadingCoverAndTheRunsEventsGoOut) 
     while (engine().activeScene().name() != kMenuScene && Time::frameCount() < 2000) frames(1);
     const std::vector<std::string> expected = {"app_start", "1-mission_start", "1-level_complete", "1-mission_end"};
     EXPECT_EQ(events(), expected);
+}
+
+TEST_F(AdsSceneTest, ARevivesOfferIsDeclinedOnlyWhenTheRunFailsUnderIt) {
+    Splash::Instance().gametype = Gametype::infinite;
+    struct Case {
+        const char* name;
+        std::function<void(GameManager&)> answer;
+        std::vector<std::string> expected;  // from the offer on
+    } cases[] = {
+        {"no thanks",
+         [this](GameManager& gm) { button(*gm.ReviveReward_Panel, "CancelAdForRevive").onClick.invoke(); },
+         {"1-revive_offer", "1-revive_declined", "1-level_fail"}},
+        {"the countdown runs out", [this](GameManager&) { seconds(8.5); },
+         {"1-revive_offer", "1-revive_declined", "1-level_fail"}},
+        // The video is earned; NO THANKS before its revive arrives is not heard, and the run goes on.
+        {"no thanks while the earned revive is on its way",
+         [this](GameManager& gm) {
+             net.rewardedReady = true;
+             button(*gm.ReviveReward_Panel, "WatchAdToRevive").onClick.invoke();
+             button(*gm.ReviveReward_Panel, "CancelAdForRevive").onClick.invoke();
+             seconds(1.0);
+             EXPECT_FALSE(gm.isGameOver);
+         },
+         {"1-revive_offer", "1-revive_video"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameManager& gm = startRun();
+        const std::size_t before = events().size();
+        gm.playerhealthcount = 1;
+        gm.HealthSystem();  // the last heart: the offer opens
+        c.answer(gm);
+        frames(2);
+        EXPECT_EQ(std::vector<std::string>(events().begin() + static_cast<std::ptrdiff_t>(before), events().end()), c.expected);
+    }
 }
 
 }  // namespace

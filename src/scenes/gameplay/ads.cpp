@@ -98,11 +98,15 @@ void buildAdsAndServices(UiBuilder& ui, Scene& s, Transform& C, GameData& data, 
     relay(analytics).events.onEnable.add(sceneCall(am, &KorrinPkg::AnalyticsManager::GameplayEvent, type + "_start"));
     relay(analytics).events.onDisable.add(sceneCall(am, &KorrinPkg::AnalyticsManager::GameplayEvent, type + "_end"));
     trackOpening(complete, am, "level_complete");
-    trackOpening(fail, am, "level_fail");
     GameObject& revive = *gm.ReviveReward_Panel;
+    // An offer is declined when the run fails under it: NO THANKS, or its countdown running out.
+    // A press on NO THANKS while an earned revive is on its way changes nothing, so it is none.
+    relay(fail).events.onEnable.add([tracker = Handle<KorrinPkg::AnalyticsManager>(am), offer = Handle<GameObject>(revive)] {
+        if (tracker && offer && offer->activeInHierarchy()) tracker->GameplayEvent("revive_declined");
+    });
+    trackOpening(fail, am, "level_fail");
     trackOpening(revive, am, "revive_offer");
     trackClicks(buttonOf(revive, "WatchAdToRevive"), am, "revive_video");
-    trackClicks(buttonOf(revive, "CancelAdForRevive"), am, "revive_declined");
     trackClicks(buttonOf(complete, "DoubleRewardBtnClick"), am, "double_coins_video");
     trackClicks(buttonOf(fail, "RewardVideoSkiplevelClick"), am, "skip_level_video");
     if (Transform* t = complete.transform().find("reward_panel")) trackOpening(t->gameObject(), am, "double_coins_earned");
