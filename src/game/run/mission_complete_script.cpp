@@ -34,6 +34,9 @@ MissionCompleteScript::MissionCompleteScript() {
 }
 
 void MissionCompleteScript::NextLevelUnlock() {
+    // One finished run opens one level, however many presses reach the panel before it goes.
+    if (unlocked_) return;
+    unlocked_ = true;
     try {
         if (!GameManager::instance) return;
         switch (Splash::Instance().gametype) {

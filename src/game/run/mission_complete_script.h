@@ -19,12 +19,16 @@ public:
     void ReStartCallBack();
     void GotoHomeCallBack();
 
-    // Advances the progress after a completed run; a failure is logged and stops it where it got.
+    // Advances the progress after a completed run, once per panel; a failure is logged and stops
+    // it where it got.
     void NextLevelUnlock();
 
     // Delayed calls by name.
     void ReStartScene();  // loads "GamePlay"
     void Mainmenu();      // loads "UI"
+
+private:
+    bool unlocked_ = false;  // the panel stays pressable until the next scene is there
 };
 
 }  // namespace rb::game

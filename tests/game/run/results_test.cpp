@@ -161,6 +161,40 @@ TEST_F(ResultScreensTest, HomeOnTheCompletePanelUnlocksStoresTheModeAndOpensTheM
     }
 }
 
+// The panel takes presses until the next scene is there: a second press, or a change of mind
+// between NEXT and HOME, must not open a level the player never finished.
+TEST_F(ResultScreensTest, ASecondPressOnTheCompletePanelUnlocksNothingMore) {
+    using Press = void (MissionCompleteScript::*)();
+    const Press next = &MissionCompleteScript::NextBtnClick, home = &MissionCompleteScript::GotoHomeCallBack;
+    const struct {
+        const char* name;
+        Press first, second;
+    } pairs[] = {{"next twice", next, next}, {"next then home", next, home}, {"home then next", home, next},
+                 {"home twice", home, home}};
+    for (const auto& p : pairs) {
+        SCOPED_TRACE(p.name);
+        progress(5, 5, 5);
+        endRun(Gametype::Mission, 1.f, 0, 0);
+        openComplete();
+        (completeScript->*p.first)();
+        frames(3);
+        (completeScript->*p.second)();
+        expectProgress(6, 6, 6);
+        seconds(1.6);
+
+        prefs().setInt("chalng", 0);
+        challengeSelection.CurrentChallenge = 0;
+        endRun(Gametype::Challenge, 1.f, 0, 0);
+        openComplete();
+        (completeScript->*p.first)();
+        frames(3);
+        (completeScript->*p.second)();
+        EXPECT_EQ(prefs().getInt("chalng"), 1);
+        EXPECT_EQ(challengeSelection.CurrentChallenge, 1);
+        seconds(1.6);
+    }
+}
+
 TEST_F(ResultScreensTest, TheFailPanelOffersTheSkipExceptInEndlessRuns) {
     for (Gametype type : {Gametype::Mission, Gametype::Challenge, Gametype::freeMode, Gametype::infinite}) {
         SCOPED_TRACE(static_cast<int>(type));
