@@ -154,6 +154,30 @@ TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
     EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
 }
 
+// The revive offer holds the run: a pause opened under it would stay up over the revived run.
+TEST_F(Hands, TheBackKeyAndLosingFocusLeaveTheReviveOfferAlone) {
+    prefs().setInt("ControlSelection", 0);
+    Splash::Instance().gametype = Splash::Gametype::infinite;
+    engine().loadSceneAsync(kGameplayScene);
+    frames(2);
+    gm_ = GameManager::instance.get();
+    seconds(0.5);
+    ASSERT_TRUE(gm_->isGamePlayStart);
+    gm_->playerhealthcount = 1;
+    gm_->HealthSystem();
+    ASSERT_TRUE(gm_->ReviveReward_Panel->activeInHierarchy());
+
+    press([](bool down) { Input::setKey(Key::Escape, down); });
+    drive(1.5);
+    Input::setFocus(false);
+    drive(1.5);
+    Input::setFocus(true);
+    drive(0.1);
+    EXPECT_FALSE(gm_->PausePanel->activeInHierarchy());
+    EXPECT_FALSE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->ReviveReward_Panel->activeInHierarchy());
+}
+
 // Start pauses a run and, on the pause panel, takes it on again, as RESUME does.
 TEST_F(Hands, ThePadsStartPausesARunAndResumesIt) {
     startRun(0);

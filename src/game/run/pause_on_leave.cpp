@@ -12,11 +12,14 @@ void PauseOnLeave::update() {
     hadFocus_ = focus;
     if (!lost && !Input::getKeyDown(Key::Escape)) return;
     // Only a run being driven: the briefing, a panel or a pause already hold the game, and so
-    // does the first pause's wait for its panel (a second press there would open it twice).
+    // does the first pause's wait for its panel (a second press there would open it twice). The
+    // revive offer holds it too, though driving is still on: a pause under it would stay up over
+    // the revived run.
     GameManager* gm = GameManager::instance.get();
     Button* pause = pauseButton.get();
     if (!gm || !pause || !gm->isGamePlayStart || gm->isGamePause || gm->isGameOver || gm->isGameComplete) return;
     if (gm->AdLoadingPanel && gm->AdLoadingPanel->activeInHierarchy()) return;
+    if (gm->ReviveReward_Panel && gm->ReviveReward_Panel->activeInHierarchy()) return;
     if (!pause->isActiveAndEnabled() || !pause->interactable) return;
     pause->onClick.invoke();
 }
