@@ -97,6 +97,10 @@ void GameRewardStats::DoubleRewardBtnClick() {
 void GameRewardStats::Double_Reward_fun() {
     // The fail panel's copy has no double button: it never offers the doubling, so it grants none.
     if (!DoubleRewardBtn) return;
+    // The button stays up until the grant hides it, so a second video can be started in the
+    // moment between the first one's end and its grant; that one pays nothing more.
+    if (doubled_) return;
+    doubled_ = true;
     doublereward = totalcoin * 2.f;
     totalCoins->text = formatF0(doublereward);
     // Each half is cut on its own: 123.7 pays 123 at once and 124 more now.

@@ -45,6 +45,9 @@ public:
     void DoubleRewardBtnClick();
     // The doubling video's reward: pays the second half and hides the button.
     void Double_Reward_fun();
+
+private:
+    bool doubled_ = false;
 };
 
 }  // namespace rb::game

@@ -137,7 +137,7 @@ TEST_F(RunRewardsTest, TheCountUpRunsOnRealTimeAndTicksWithTheTotal) {
     EXPECT_EQ(sounds->audioSource->oneShots().back().clip, sounds->BtnSound);
 }
 
-TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnAndHidesTheButton) {
+TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnOnceAndHidesTheButton) {
     endRun(Gametype::Mission, 0.037f, 0, 0);  // 3.7 + 500 + 60 = 563.7
     GameStats::CoinCount(0);
     nextTimeBonus(60);
@@ -157,6 +157,12 @@ TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnAndHidesTheButton) {
     EXPECT_EQ(complete.totalCoins->text, "1127");
     EXPECT_FALSE(on(DoubleRewardBtn));
     EXPECT_TRUE(log_->contains("Show Rewarded Video Ad..."));
+
+    // A second video, started in the moment between the first one's end and its grant, is
+    // granted too: the run stays doubled once.
+    GameRewardStats::instance->Double_Reward_fun();
+    EXPECT_EQ(GameStats::CoinCount(), 563 + 564);
+    EXPECT_EQ(complete.totalCoins->text, "1127");
 }
 
 TEST_F(RunRewardsTest, ABalanceNearTheLimitStopsAtItThroughPayoutAndDoubling) {
