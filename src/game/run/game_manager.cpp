@@ -334,7 +334,9 @@ void GameManager::testChallengeTargets() {
 }
 
 float GameManager::boosterGauge() const {
-    return boosterfillimage.at(static_cast<std::size_t>(GameStats::ControlSelection()))->fillAmount();
+    // Only an edited profile holds a scheme without a gauge of its own; the three show one fill.
+    const auto scheme = static_cast<std::size_t>(GameStats::ControlSelection());
+    return boosterfillimage.at(scheme < boosterfillimage.size() ? scheme : 0)->fillAmount();
 }
 
 void GameManager::setBoosterFill(float fill) {

@@ -199,5 +199,20 @@ TEST_F(BoosterTest, TheGaugeOfTheChosenSchemeDecidesAndTheDrainStopsWithTheGameC
     EXPECT_TRUE(pressable());
 }
 
+// Only an edited or damaged profile holds another scheme; its run still has a working nitro,
+// and no error in every frame.
+TEST_F(BoosterTest, AStoredUnknownSchemeReadsTheGaugeTheThreeShare) {
+    GameStats::ControlSelection(7);
+    startDriving();
+    pickUp();
+    frames(1);
+    EXPECT_TRUE(pressable());
+    gm->BoosterCallBack();
+    EXPECT_TRUE(gm->isBoosterActive);
+    seconds(1.1);
+    EXPECT_FALSE(gm->isBoosterActive);
+    for (const auto& line : log_->lines()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
+}
+
 }  // namespace
 }  // namespace rb::game::test
