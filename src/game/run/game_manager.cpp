@@ -588,6 +588,13 @@ Routine GameManager::FirstPauseButtonAd() {
     // Real time, so that the wait also ends while the game clock is slowed.
     co_await realSeconds(0.5);
     co_await realSeconds(0.5);
+    // The run went on meanwhile. A revive offer that came in between holds it now (a pause panel
+    // under it would stay up over the revived run), and so does the run's end, finished or failed.
+    if (ReviveReward_Panel->activeSelf() || isGameOver || isGameComplete || isMsgCallOff) {
+        show(AdLoadingPanel, false);
+        ispausead_show = true;
+        co_return;
+    }
     show(PausePanel, true);
     show(AdLoadingPanel, false);
     isGamePlayStart = false;

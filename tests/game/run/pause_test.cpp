@@ -1,4 +1,5 @@
 // Pausing, resuming, restarting and leaving a run, and the link buttons of the pause panel.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,34 @@ TEST_P(ResumeByScheme, ShowsExactlyTheStoredSchemesControls) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Schemes, ResumeByScheme, ::testing::Values(0, 1, 2));
+
+// The run goes on during the first pause's wait; what stops it meanwhile holds it instead, and a
+// pause panel opened under that would be left up over the run once it goes on again.
+TEST_F(PauseTest, AFirstPauseWaitOvertakenByTheReviveOfferOrTheEndOpensNoPanel) {
+    struct Case {
+        const char* name;
+        Gametype type;
+        std::function<void(GameManager&)> stop;
+        float timeScale;  // what the stop leaves
+    } cases[] = {
+        {"revive offer", Gametype::infinite, [](GameManager& g) { g.playerhealthcount = 1; g.HealthSystem(); }, 0.0001f},
+        {"finish banner", Gametype::Challenge, [](GameManager& g) { g.LevelCompleteCallBack(); }, 1.f},
+        {"failed run", Gametype::Mission, [](GameManager& g) { g.ConfirmFailed(); }, 1.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startDriving(c.type);
+        gm->PasueBtnClick();
+        gm->AdLoadingPanel->setActive(true);
+        seconds(0.5);
+        c.stop(*gm);
+        seconds(0.6);
+        EXPECT_FALSE(on(gm->PausePanel));
+        EXPECT_FALSE(on(gm->AdLoadingPanel));
+        EXPECT_FALSE(gm->isGamePause);
+        EXPECT_FLOAT_EQ(Time::timeScale(), c.timeScale);
+    }
+}
 
 TEST_F(PauseTest, CountdownEndAfterAReviveDrivesOn) {
     startDriving(Gametype::infinite);
