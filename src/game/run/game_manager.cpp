@@ -474,7 +474,8 @@ void GameManager::BoosterSound() {
 void GameManager::BoosterFinishFunc() {
     SoundMg->boosterSource->setMute(true);
     show(boosterParticle.at(static_cast<std::size_t>(GameStats::CurrentCar())), false);
-    EngineSource->setMute(false);
+    // A nitro can outlast the run; the result panels have no engine to hear.
+    if (!isGameOver && !isGameComplete) EngineSource->setMute(false);
     if (boosterValStore > 0.005f) boosterNum -= 1.f;
     isBoosterActive = false;
 }

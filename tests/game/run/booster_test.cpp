@@ -199,6 +199,33 @@ TEST_F(BoosterTest, TheGaugeOfTheChosenSchemeDecidesAndTheDrainStopsWithTheGameC
     EXPECT_TRUE(pressable());
 }
 
+// Nitro fired on the way to the finish, or when the mission clock runs out, outlasts the run:
+// its end must not bring the engine back under the result panel.
+TEST_F(BoosterTest, ANitroEndingAfterTheRunLeavesTheEngineSilent) {
+    const struct {
+        const char* name;
+        Gametype type;
+        void (GameManager::*end)();
+    } cases[] = {{"failed", Gametype::Mission, &GameManager::ConfirmFailed},
+                 {"complete", Gametype::Challenge, &GameManager::LevelCompleteCallBack}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startRun(c.type);
+        frames(1);
+        gm->LvlDesSkipCallback();
+        seconds(0.1);
+        pickUps(3);
+        gm->BoosterCallBack();
+        ASSERT_TRUE(gm->isBoosterActive);
+        seconds(1);
+        (gm->*c.end)();
+        seconds(9);
+        EXPECT_FALSE(gm->isBoosterActive);
+        EXPECT_TRUE(on(c.type == Gametype::Mission ? gm->lvlFailPanel : gm->lvlCompletePanel));
+        EXPECT_TRUE(sounds->EngineSource->mute());
+    }
+}
+
 // Only an edited or damaged profile holds another scheme; its run still has a working nitro,
 // and no error in every frame.
 TEST_F(BoosterTest, AStoredUnknownSchemeReadsTheGaugeTheThreeShare) {
