@@ -18,6 +18,9 @@ struct MissionSelection {
     };
     int CurrentMission = 0;
     std::vector<MissionObject> MissionObjects;
+    // Finishing or skipping a mission up to this one opens the next; the table's last mission has
+    // no next one and is played again (20 for the 22 missions the game was laid out for).
+    int lastAdvancingMission() const { return static_cast<int>(MissionObjects.size()) - 2; }
 };
 
 struct Gameplay_Missons {

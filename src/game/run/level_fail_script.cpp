@@ -19,7 +19,6 @@
 namespace rb::game {
 
 namespace {
-constexpr int kLastAdvancingMission = 20;
 constexpr int kLastSkippableChallenge = 1;  // the last course has no next one to skip to
 
 }  // namespace
@@ -69,7 +68,7 @@ void LevelFailScript::SkipRewardGotIt() {
         case Splash::Gametype::Mission: {
             MissionSelection& missions =
                 wired(GameManager::instance->missionSelection, "missionSelection");
-            if (missions.CurrentMission <= kLastAdvancingMission) {
+            if (missions.CurrentMission <= missions.lastAdvancingMission()) {
                 GameStats::ChallengeLevelLock(GameStats::ChallengeLevelLock() + 1);
                 GameStats::CurrentLevel(GameStats::CurrentLevel() + 1);
                 missions.CurrentMission += 1;

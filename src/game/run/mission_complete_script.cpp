@@ -20,7 +20,6 @@
 namespace rb::game {
 
 namespace {
-constexpr int kLastAdvancingMission = 20;  // finishing a mission above this replays it
 constexpr int kLastChallenge = 2;
 
 }  // namespace
@@ -46,7 +45,7 @@ void MissionCompleteScript::NextLevelUnlock() {
                 const int m = missions.CurrentMission;
                 const int unlocked = GameStats::ChallengeLevelLock();
                 // Only finishing the frontier mission opens a new one; replays change nothing.
-                if (m >= unlocked && m <= kLastAdvancingMission) {
+                if (m >= unlocked && m <= missions.lastAdvancingMission()) {
                     GameStats::ChallengeLevelLock(unlocked + 1);
                     GameStats::CurrentLevel(GameStats::CurrentLevel() + 1);
                     missions.CurrentMission = m + 1;

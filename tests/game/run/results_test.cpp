@@ -62,6 +62,36 @@ TEST_F(ResultScreensTest, NextUnlocksOnlyAfterTheFrontierMissionAndPlaysTheAdvan
     }
 }
 
+// The catalogue may hold more missions than the 22 the game was laid out for: every one of them
+// must be reachable, and only the last is played again.
+TEST_F(ResultScreensTest, ALongerMissionTableOpensEveryMissionUpToItsLast) {
+    for (int i = static_cast<int>(missions.MissionObjects.size()); i < 24; ++i) {
+        missions.MissionObjects.push_back({100 * i, "Reach the finish", "M", 2500.f, 60.f, 0.f, false});
+        missionSelection.MissionObjects.push_back({100 * i, "Reach the finish", "M", i + 1});
+    }
+    const MissionCase cases[] = {
+        {"mission 21 opens 22", 21, 21, 21, 22, 22, 22},
+        {"mission 22 opens the last", 22, 22, 22, 23, 23, 23},
+        {"the last is replayed", 23, 23, 23, 23, 23, 23},
+    };
+    for (const bool skip : {false, true}) {
+        for (const MissionCase& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (skip ? ", skipped" : ", finished"));
+            progress(c.mission, c.lock, c.level);
+            endRun(Gametype::Mission, 1.f, 0, 0);
+            if (skip) {
+                openFail();
+                failScript->SkipRewardGotIt();
+            } else {
+                openComplete();
+                completeScript->NextBtnClick();
+            }
+            expectProgress(c.mission2, c.lock2, c.level2);
+            seconds(1.6);
+        }
+    }
+}
+
 TEST_F(ResultScreensTest, FinishingAChallengeCourseStoresItAndMovesToTheNextUpTo2) {
     struct Case {
         int course, stored, chalng, next;
