@@ -357,7 +357,13 @@ int run(int argc, char** argv) {
             int maxCalls = 0;
         } drawn;
         if (window) {
-            if (auto* test = dynamic_cast<TestAdNetwork*>(adNetwork.get())) adScreen.emplace(engine, *test);
+            if (auto* test = dynamic_cast<TestAdNetwork*>(adNetwork.get())) {
+                // A test ad on screen waits for its close button once its countdown ends, as a
+                // phone's ad does; the bot presses it as a player would.
+                test->setCloseByItself(false);
+                adScreen.emplace(engine, *test);
+                if (autoplay) autoplay->closeTestAds(test);
+            }
             engine.addHook(FramePhase::Render, [&] {
                 if (adScreen) adScreen->update();
                 RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());

@@ -19,6 +19,7 @@
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
+#include "platform/adnet/test_ad_network.h"
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
@@ -74,6 +75,10 @@ void Autoplay::drive() {
         Input::touchUp(0, *release_);
         release_.reset();
     }
+    // Without a bot the run's ads are the player's to close, as the driving is.
+    const bool ownsRun = style_ != BotStyle::None || (stage_ != Stage::Briefing && stage_ != Stage::Driving &&
+                                                       stage_ != Stage::Result && stage_ != Stage::Done);
+    if (testAds_ && ownsRun && closeFinishedTestAd()) return;
     switch (stage_) {
         case Stage::WaitForMenu: {
             // The boot scene runs as for a player; the walk starts once the home panel is up.
@@ -278,6 +283,22 @@ void Autoplay::chooseGarageCar() {
         walk_.press("reward_panel/RewardGotIt");
     walk_.press(card + "PlayBtnClick");
     walk_.waitUntil([] { return MainMenuScript::instance && shown(MainMenuScript::instance->ModePanel); }, "the mode panel");
+}
+
+bool Autoplay::closeFinishedTestAd() {
+    const std::optional<TestAdNetwork::ShownAd> ad = testAds_->shownAd();
+    if (!ad) {
+        adClosePressed_ = false;
+        return false;
+    }
+    // Nothing else can be pressed under the ad; the close waits for the whole video, and one
+    // press does it (the ad goes once the finger lifts).
+    if (ad->remainingSeconds <= 0 && !adClosePressed_) {
+        Log::info("Autoplay: press TestAdClose");
+        press("TestAdClose");
+        adClosePressed_ = true;
+    }
+    return true;
 }
 
 void Autoplay::press(std::string_view button) {

@@ -13,6 +13,10 @@
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 
+namespace rb {
+class TestAdNetwork;
+}
+
 namespace rb::game {
 class Kesh_TrafficPooling;
 class MyPlayer;
@@ -45,6 +49,9 @@ public:
     const std::optional<std::string>& failure() const { return walk_.failure(); }
     // The report; `frames` is the number of frames run.
     std::string summary(long long frames) const;
+    // In a window the test network's ads wait for their close button; the bot presses it once an
+    // ad's countdown is over.
+    void closeTestAds(const TestAdNetwork* network) { testAds_ = network; }
 
 private:
     enum class Stage { WaitForMenu, Menu, WaitForRun, Briefing, Driving, Result, Done };
@@ -62,8 +69,12 @@ private:
     void onResultPanel();
     void logLane(const game::MyPlayer& p);
 
+    bool closeFinishedTestAd();
+
     Engine& engine_;
     game::GameData& data_;
+    const TestAdNetwork* testAds_ = nullptr;
+    bool adClosePressed_ = false;
     AutoplayPlan plan_;
     BotStyle style_;
     Stage stage_ = Stage::WaitForMenu;

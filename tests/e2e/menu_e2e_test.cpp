@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/e2e_support.h"
+#include "support/virtual_display.h"
 
 namespace rb::test {
 namespace {
@@ -149,6 +150,29 @@ TEST_F(MenuE2E, CarVideosUnlockACarWhenTheNetworkFills) {
     EXPECT_EQ(j["current_car"], 2);
     EXPECT_EQ(key("UnlockCar2"), "1");
     EXPECT_EQ(key("CarCounter2"), "0");
+}
+
+// On screen a test ad waits for its close button once its video is over, as a phone's does, and
+// the bot closes each one as a player would.
+TEST_F(MenuE2E, InAWindowEachCarVideoWaitsForItsCloseButton) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    auto s = nlohmann::json::parse(readAll(adSettings()));
+    s["testNetwork"]["loadDelaySeconds"] = 0.1;
+    s["testNetwork"]["videoLengthSeconds"] = 0.3;
+    std::ofstream(dir / "quick.json") << s.dump();
+    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
+                          dir / "quick.json", "--autoplay", "garage:2", "--seconds", "60"},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = lastJsonLine(r.out);
+    EXPECT_EQ(j["outcome"], "videos");
+    const int videos = catalogue()["cars"][2]["videos"].get<int>();
+    EXPECT_EQ(j["videos"], videos);
+    EXPECT_EQ(key("UnlockCar2"), "1");
+    const std::string log = readAll(L);
+    EXPECT_EQ(count(log, "Autoplay: press TestAdClose"), static_cast<std::size_t>(videos)) << log;
+    EXPECT_EQ(count(log, "The reward ad closed."), static_cast<std::size_t>(videos));
 }
 
 TEST_F(MenuE2E, SettingsSlidersAndTheSchemeAreStoredAndTheNextRunSteersByIt) {

@@ -67,6 +67,8 @@ public:
     const std::string& environment() const { return environment_; }
     bool debug() const { return debug_; }
     const TestAdNetworkConfig& config() const { return config_; }
+    // Where someone can press the close button (a window), the ad waits for it.
+    void setCloseByItself(bool closes) { config_.closeByItself = closes; }
 
 private:
     struct Timer {
