@@ -18,6 +18,7 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/input/input.h"
 #include "platform/store/prefs.h"
 
 namespace rb::game {
@@ -223,7 +224,9 @@ void VorpexAdController::ResumeforRevuve() {
             gm->ResumeCounter->setActive(true);
             gm->AllgamePlayBtns->setActive(false);
         }
-        AudioListener::setPause(false);
+        // The sound comes back, unless the player has left the window meanwhile: then it comes
+        // back with the focus.
+        AudioListener::setPause(!Input::hasFocus());
         GameManager::instance->EngineSource->unPause();
         SoundsManager::instance->audioSource->setMute(false);
         SoundsManager::instance->boosterSource->unPause();

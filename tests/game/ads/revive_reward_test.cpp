@@ -4,6 +4,8 @@
 #include "game/ads/vorpex_ad_controller.h"
 #include "game/run/run_fixture.h"
 #include "platform/adnet/test_ad_network.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/input/input.h"
 
 namespace rb::game::test {
 namespace {
@@ -67,6 +69,18 @@ TEST_F(ReviveRewardTest, EarnedVideoResumesBehindTheCountdownWithTheRunStillFroz
     seconds(1.0);
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.0001f);
     EXPECT_FALSE(gm->isGameOver);
+}
+
+TEST_F(ReviveRewardTest, AReviveEarnedWhileThePlayerIsAwayKeepsTheSoundHeldUntilTheyComeBack) {
+    seconds(1.5);
+    openReviveOffer();
+    gm->WatchAdToRevive();
+    Input::setFocus(false);  // the player leaves the window while the video plays
+    seconds(1.4);
+    ASSERT_TRUE(on(gm->ResumeCounter));  // the revive was granted
+    EXPECT_TRUE(AudioListener::pause());
+    Input::setFocus(true);
+    EXPECT_FALSE(AudioListener::pause());
 }
 
 TEST_F(ReviveRewardTest, NoThanksWhileTheEarnedReviveIsOnItsWayIsNotAFailure) {
