@@ -299,6 +299,31 @@ TEST(HardeningE2E, WritesThatCannotBeSavedByTheEndOfTheRunFailTheExitCode) {
     EXPECT_EQ(sqlite(P, "select value from prefs where key='UnlockCar1'", dir), "1");
 }
 
+// A stored car the catalogue does not have (edited by hand, or left by a build with more cars):
+// the game says so once, chooses car 0 and plays as usual; a known car is left alone.
+TEST(HardeningE2E, AStoredCarOutsideTheCatalogueGivesWayToCarZero) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3", L = dir / "run.log";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+    for (const int stored : {9, -1}) {
+        SCOPED_TRACE(stored);
+        sqlite(P, "insert or replace into prefs values('CurrentCar', 'int', " + std::to_string(stored) + ")", dir);
+        Result r = roadblaze({"--headless", "--profile", P, "--seed", "1", "--log", L, "--autoplay", "mission:0"}, dir);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(summaryOf(r)["outcome"], "complete");
+        const std::string log = readAll(L);
+        EXPECT_NE(log.find("Profile: the stored car " + std::to_string(stored) + " is not one of the cars 0 to 4; "
+                           "car 0 is chosen"),
+                  std::string::npos);
+        EXPECT_EQ(log.find("range"), std::string::npos) << log;  // no table read past its end
+        EXPECT_EQ(sqlite(P, "select value from prefs where key='CurrentCar'", dir), "0");
+    }
+    sqlite(P, "update prefs set value=1 where key='CurrentCar'", dir);
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--log", L, "--frames", "120"}, dir).exitCode, 0);
+    EXPECT_EQ(readAll(L).find("stored car"), std::string::npos);
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CurrentCar'", dir), "1");
+}
+
 TEST(HardeningE2E, ABalanceAtTheLimitStaysThereAndANegativeOneIsReported) {
     ScratchDir dir;
     const std::string P = dir / "p.sqlite3", L = dir / "run.log";

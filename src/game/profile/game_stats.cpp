@@ -58,4 +58,12 @@ void GameStats::warnAboutNegativeBalances() {
     }
 }
 
+void GameStats::chooseAKnownCar(int cars) {
+    const int car = CurrentCar();
+    if (car >= 0 && car < cars) return;
+    Log::warning("Profile: the stored car " + std::to_string(car) + " is not one of the cars 0 to " +
+                 std::to_string(cars - 1) + "; car 0 is chosen");
+    CurrentCar(0);
+}
+
 }  // namespace rb::game

@@ -40,6 +40,9 @@ public:
     // One warning line for each balance below zero; nothing in the game makes one, so it is an
     // edited or damaged profile. The balance is left as it is.
     static void warnAboutNegativeBalances();
+    // A stored car outside the catalogue's `cars` (a profile edited by hand, or kept from a build
+    // with more cars) could be neither shown nor driven: car 0, owned by every profile, is chosen.
+    static void chooseAKnownCar(int cars);
 };
 
 }  // namespace rb::game

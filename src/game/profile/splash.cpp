@@ -24,6 +24,7 @@ void Splash::start() {
     CheckMemory();
     SeedFirstLaunch();
     GameStats::warnAboutNegativeBalances();
+    if (carCount > 0) GameStats::chooseAKnownCar(carCount);
 }
 
 int Splash::mipLimitForMemory(int mb) {

@@ -30,6 +30,7 @@ public:
     bool EndlessHome = false;
     bool FreeHome = false;
     static inline int RandomEnv = 0;
+    int carCount = 0;  // the catalogue's cars, for the stored car's check; 0: not told, no check
 
     void awake() override;
     void start() override;
