@@ -243,6 +243,7 @@ std::unique_ptr<AdNetwork> makeAdNetwork(const Settings& settings) {
     config.fill = settings.testNetwork.fill;
     config.loadDelaySeconds = settings.testNetwork.loadDelaySeconds;
     config.videoLengthSeconds = settings.testNetwork.videoLengthSeconds;
+    config.reloadAfterShow = settings.testNetwork.reloadAfterShow;
     switch (settings.testNetwork.failure) {
         case TestAdFailure::None: config.failure = TestAdNetworkConfig::Failure::None; break;
         case TestAdFailure::Load: config.failure = TestAdNetworkConfig::Failure::Load; break;

@@ -163,6 +163,7 @@ void readTestNetwork(const JsonReader& root, Settings& out) {
     n.videoLengthSeconds = t.getFloat("videoLengthSeconds", NumberRange{0.0, 120.0, true});
     std::string failure = t.getChoice("failure", {"none", "load", "show"});
     n.failure = failure == "load" ? TestAdFailure::Load : failure == "show" ? TestAdFailure::Show : TestAdFailure::None;
+    if (t.has("reloadAfterShow")) n.reloadAfterShow = t.getBool("reloadAfterShow");  // newer than the others
 }
 
 void readHttp(const JsonReader& root, Settings& out) {

@@ -39,6 +39,8 @@ struct TestAdNetworkSettings {
     float loadDelaySeconds = 1;
     float videoLengthSeconds = 5;  // countdown of a full-screen test ad
     TestAdFailure failure = TestAdFailure::None;
+    // As the phone's networks do, the next ad of a kind loads by itself once one is shown.
+    bool reloadAfterShow = true;
 };
 
 struct HttpSettings {

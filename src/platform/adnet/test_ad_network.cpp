@@ -123,8 +123,15 @@ std::optional<TestAdNetwork::ShownAd> TestAdNetwork::shownAd() const {
 
 void TestAdNetwork::closeShown() {
     auto closed = showing_->listener.onClosed;
+    const Kind kind = showing_->kind;
     showing_.reset();
     queue([closed] { call(closed); });
+    if (!config_.reloadAfterShow) return;
+    bool& ready = kind == Kind::Interstitial ? interstitialReady_ : rewardedReady_;
+    bool& loading = kind == Kind::Interstitial ? interstitialLoading_ : rewardedLoading_;
+    if (ready || loading) return;
+    loading = true;
+    scheduleLoad(kind, {}, {});
 }
 
 void TestAdNetwork::pressClose() {

@@ -22,6 +22,9 @@ struct TestAdNetworkConfig {
     Failure failure = Failure::None;
     // Headless the ad closes itself when the countdown ends; in a window it waits for pressClose.
     bool closeByItself = true;
+    // Once an interstitial or a rewarded video is shown, the next of its kind loads by itself (no
+    // listener hears of it), as the phone's networks do; else only the game's next request loads one.
+    bool reloadAfterShow = false;
 };
 
 class TestAdNetwork final : public AdNetwork {

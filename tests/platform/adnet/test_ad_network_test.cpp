@@ -195,6 +195,32 @@ TEST_F(TestNetwork, AdWaitsForItsCloseButtonWhenItDoesNotCloseByItself) {
     EXPECT_THAT(events, ElementsAre("shown", "impression", "earned", "closed"));
 }
 
+// Shown ads of either kind: with the reload the next one is there a load delay after the close,
+// told to no listener; without it nothing loads until asked.
+TEST_F(TestNetwork, AShownAdIsFollowedByTheNextOfItsKindOnlyWhenItReloads) {
+    for (const bool reload : {false, true}) {
+        SCOPED_TRACE(reload);
+        TestAdNetworkConfig c{true, 1.0, 2.0, Failure::None, true};
+        c.reloadAfterShow = reload;
+        make(c);
+        loadRewarded();
+        net->loadInterstitial(loadListener("interstitial"));
+        run(1.05);
+        ASSERT_TRUE(net->isInterstitialReady());
+        net->showRewarded(showListener());
+        run(2.1);
+        ASSERT_FALSE(net->shownAd());
+        net->showInterstitial(showListener());
+        run(2.1);
+        ASSERT_FALSE(net->shownAd());
+        events.clear();
+        run(1.05);
+        EXPECT_EQ(net->isRewardedReady(), reload);
+        EXPECT_EQ(net->isInterstitialReady(), reload);
+        EXPECT_THAT(events, IsEmpty());
+    }
+}
+
 TEST_F(TestNetwork, ShowFailuresAreReportedOnThePump) {
     // Not ready.
     net->showRewarded(showListener());
