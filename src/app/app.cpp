@@ -363,6 +363,9 @@ int run(int argc, char** argv) {
                 test->setCloseByItself(false);
                 adScreen.emplace(engine, *test);
                 if (autoplay) autoplay->closeTestAds(test);
+                // On a phone an ad is another app's view over the game, which loses the player
+                // meanwhile: a run pauses and the sound holds.
+                engine.addHook(FramePhase::PlatformEvents, [test] { Input::setCovered(test->shownAd().has_value()); });
             }
             engine.addHook(FramePhase::Render, [&] {
                 if (adScreen) adScreen->update();

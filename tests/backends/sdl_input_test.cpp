@@ -1,5 +1,7 @@
 // SDL's events as the input state sees them. Events are made here and handed over as the
 // window's pump would; no display is needed.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,26 @@ TEST_F(SdlEvents, FocusGoesAndComesWithTheWindowAndHoldsTheSoundMeanwhile) {
     frame([&] { window(SDL_WINDOWEVENT_FOCUS_GAINED); });
     EXPECT_TRUE(Input::hasFocus());
     EXPECT_FALSE(AudioListener::pause());
+
+    // An ad over the game takes the player as a lost focus does, and only the end of both gives
+    // them back.
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool focus;
+    } steps[] = {
+        {"an ad comes up", [] { Input::setCovered(true); }, false},
+        {"the window loses the focus under it", [&] { window(SDL_WINDOWEVENT_FOCUS_LOST); }, false},
+        {"the ad goes first", [] { Input::setCovered(false); }, false},
+        {"the window comes back", [&] { window(SDL_WINDOWEVENT_FOCUS_GAINED); }, true},
+        {"an ad again", [] { Input::setCovered(true); }, false},
+        {"and it goes", [] { Input::setCovered(false); }, true},
+    };
+    for (const Step& st : steps) {
+        frame(st.act);
+        EXPECT_EQ(Input::hasFocus(), st.focus) << st.what;
+        EXPECT_EQ(AudioListener::pause(), !st.focus) << st.what;
+    }
 }
 
 }  // namespace

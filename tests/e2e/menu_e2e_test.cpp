@@ -175,6 +175,34 @@ TEST_F(MenuE2E, InAWindowEachCarVideoWaitsForItsCloseButton) {
     EXPECT_EQ(count(log, "The reward ad closed."), static_cast<std::size_t>(videos));
 }
 
+// An interstitial that comes up over a driven run (the fourth counted press is the pause panel's
+// RESUME here) takes the player away as a phone's ad does: the run pauses under it.
+TEST_F(MenuE2E, InAWindowARunPausesUnderAnAdThatComesUpOverIt) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    profileWith({{"Initt", 2}});  // PLAY, MISSIONS and the list's PLAY are three counted presses
+    auto s = nlohmann::json::parse(readAll(adSettings()));
+    s["testNetwork"]["loadDelaySeconds"] = 0.1;
+    s["testNetwork"]["videoLengthSeconds"] = 0.5;
+    std::ofstream(dir / "quick.json") << s.dump();
+    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
+                          dir / "quick.json", "--autoplay", "mission:0", "--seconds", "11", "--script",
+                          script("resume.jsonl", "{\"t\":7,\"click\":\"PasueBtnClick\"}\n"
+                                                 "{\"t\":8.5,\"click\":\"ResumeBtn\"}\n")},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string log = readAll(L);
+    const auto resumed = log.find("Script: click ResumeBtn");
+    ASSERT_NE(resumed, std::string::npos) << log;
+    const auto shown = log.find("The interstitial ad is shown.", resumed);
+    ASSERT_NE(shown, std::string::npos) << log;
+    const auto closed = log.find("The interstitial ad closed.", shown);
+    ASSERT_NE(closed, std::string::npos) << log;
+    // The pause panel opens again under the ad: its settings log their values as they come up.
+    const auto paused = log.find("Music Slider Value =", shown);
+    EXPECT_LT(paused, closed) << log;
+}
+
 TEST_F(MenuE2E, SettingsSlidersAndTheSchemeAreStoredAndTheNextRunSteersByIt) {
     ASSERT_EQ(run({"--seconds", "6", "--script", script("set.jsonl", R"({"t":2.5,"click":"SettingButton"}
 {"t":3.0,"slide":"Music","to":0.3}

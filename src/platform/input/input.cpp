@@ -47,6 +47,7 @@ struct State {
     glm::vec2 pointer{0.f};
     float scroll = 0.f;
     bool focus = true;
+    bool covered = false;
 };
 
 State& state() {
@@ -118,7 +119,7 @@ bool Input::getPadButton(PadButton b) { return state().pad.held[idx(b)]; }
 bool Input::getPadButtonDown(PadButton b) { return state().pad.down[idx(b)]; }
 bool Input::getPadButtonUp(PadButton b) { return state().pad.up[idx(b)]; }
 
-bool Input::hasFocus() { return state().focus; }
+bool Input::hasFocus() { return state().focus && !state().covered; }
 
 void Input::beginFrame() {
     auto& s = state();
@@ -168,9 +169,15 @@ void Input::setGamepadCount(int n) { state().gamepads = std::max(0, n); }
 void Input::setPadButton(PadButton b, bool isDown) { state().pad.set(idx(b), isDown); }
 
 void Input::setFocus(bool focused) {
-    if (state().focus == focused) return;
+    const bool had = hasFocus();
     state().focus = focused;
-    AudioListener::setPause(!focused);
+    if (hasFocus() != had) AudioListener::setPause(!hasFocus());
+}
+
+void Input::setCovered(bool covered) {
+    const bool had = hasFocus();
+    state().covered = covered;
+    if (hasFocus() != had) AudioListener::setPause(!hasFocus());
 }
 
 void Input::reset() { state() = State{}; }

@@ -63,8 +63,8 @@ public:
     static bool getPadButtonDown(PadButton b);
     static bool getPadButtonUp(PadButton b);
 
-    // Whether the game's window has the player's attention. Losing it holds every sound
-    // (the listener's global pause); getting it back lets them go on.
+    // Whether the game's window has the player's attention, with no other app's view over it.
+    // Losing it holds every sound (the listener's global pause); getting it back lets them go on.
     static bool hasFocus();
 
     // Writers: backends and the script player.
@@ -79,6 +79,9 @@ public:
     static void setGamepadCount(int n);
     static void setPadButton(PadButton b, bool down);
     static void setFocus(bool focused);
+    // Another app's full-screen view (an ad) lies over the game: the game has lost the player as
+    // with a lost focus, until it goes.
+    static void setCovered(bool covered);
     static void reset();
 };
 
