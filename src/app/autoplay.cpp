@@ -435,11 +435,10 @@ void Autoplay::observe() {
         return;
     }
     seen_ = {gm->distance, gm->NearToMiss, gm->playerhealthcount, gm->hitAward, gm->levelReward};
+    hits_ = gm->trafficHits;  // each car that hits, also one that hits during another's slowdown
     if (MyPlayer* p = MyPlayer::Instance.get()) {
         maxSpeed_ = std::max(maxSpeed_, p->speed);
         logLane(*p);
-        if (p->isHitWithAI && !wasHit_) ++hits_;  // each hit starts a slowdown
-        wasHit_ = p->isHitWithAI;
     }
     // A granted revive video is the one thing that brings up the resume countdown.
     const bool counting = gm->ResumeCounter && gm->ResumeCounter->activeInHierarchy();

@@ -92,7 +92,7 @@ private:
     double runEnd_ = -1;    // game clock when the run was won or lost
     // Counted from what the game shows frame by frame.
     int hits_ = 0, nitroPickups_ = 0, nitroUses_ = 0;
-    bool wasHit_ = false, wasBoosting_ = false, wasReviveOffer_ = false, revivePressed_ = false;
+    bool wasBoosting_ = false, wasReviveOffer_ = false, revivePressed_ = false;
     int revives_ = 0;
     // What the result panel paid.
     int coinsPaid_ = 0, levelReward_ = 0, timeBonus_ = 0;

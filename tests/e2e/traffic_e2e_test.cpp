@@ -52,6 +52,18 @@ TEST(TrafficE2E, RecklessBotInTwoWayTrafficLosesEveryHeartAndTheRevive) {
     EXPECT_EQ(countOf(log, "The reward ad earned"), 0u);
 }
 
+// Every heart goes with a hit, also one taken while the car still slows from the hit before.
+TEST(TrafficE2E, TheReportCountsEveryHitThatCostAHeart) {
+    ScratchDir dir;
+    Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "challenge:0", "--bot",
+                          "reckless", "--seconds", "120", "--seed", "1"},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = summaryOf(r);
+    ASSERT_EQ(j["outcome"], "failed");
+    EXPECT_GE(j["hits"].get<int>(), 3 - j["hearts_left"].get<int>()) << r.out;
+}
+
 TEST(TrafficE2E, FreeModeNeverEndsHoweverOftenTheCarCrashes) {
     ScratchDir dir;
     Result r = roadblaze({"--headless", "--profile", dir / "p.sqlite3", "--autoplay", "free", "--bot", "reckless",

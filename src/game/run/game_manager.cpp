@@ -358,6 +358,7 @@ void GameManager::boosterStep() {
 // --- Traffic hits and health ---
 
 void GameManager::LevelFailedCallBack() {
+    ++trafficHits;
     EngineSource->setMute(true);
     SoundMg->boosterSource->pause();
     SoundMg->CrashSoundFunc();

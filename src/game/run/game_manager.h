@@ -143,6 +143,7 @@ public:
     int showNearMiss = 0;  // never above RequirenearMiss
     int challengeReward = 0;
     int hitAward = 0;
+    int trafficHits = 0;  // hits taken from traffic this run (not under nitro), for the run's report
     float timer = 1.f;
     int cameraCounter = 1;  // next camera: 1 while chase shown, 2 while zoom, 0 while dashboard
     Handle<GameObject> carbody;
