@@ -1,4 +1,5 @@
 // The nitro gauge: filled by pickups, spent by the nitro buttons, drained while the nitro runs.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -205,9 +206,9 @@ TEST_F(BoosterTest, ANitroEndingAfterTheRunLeavesTheEngineSilent) {
     const struct {
         const char* name;
         Gametype type;
-        void (GameManager::*end)();
-    } cases[] = {{"failed", Gametype::Mission, &GameManager::ConfirmFailed},
-                 {"complete", Gametype::Challenge, &GameManager::LevelCompleteCallBack}};
+        std::function<void(GameManager&)> end;
+    } cases[] = {{"failed", Gametype::Mission, [](GameManager& g) { g.ConfirmFailed(); }},
+                 {"complete", Gametype::Challenge, [](GameManager& g) { g.LevelCompleteCallBack(); }}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         startRun(c.type);
@@ -218,7 +219,7 @@ TEST_F(BoosterTest, ANitroEndingAfterTheRunLeavesTheEngineSilent) {
         gm->BoosterCallBack();
         ASSERT_TRUE(gm->isBoosterActive);
         seconds(1);
-        (gm->*c.end)();
+        c.end(*gm);
         seconds(9);
         EXPECT_FALSE(gm->isBoosterActive);
         EXPECT_TRUE(on(c.type == Gametype::Mission ? gm->lvlFailPanel : gm->lvlCompletePanel));

@@ -1,5 +1,6 @@
 // The level-complete and level-fail panels: the progress a completed or skipped level unlocks,
 // the buttons' scene changes and the "Mode" the menu reopens in; and the XP check.
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -194,8 +195,9 @@ TEST_F(ResultScreensTest, HomeOnTheCompletePanelUnlocksStoresTheModeAndOpensTheM
 // The panel takes presses until the next scene is there: a second press, or a change of mind
 // between NEXT and HOME, must not open a level the player never finished.
 TEST_F(ResultScreensTest, ASecondPressOnTheCompletePanelUnlocksNothingMore) {
-    using Press = void (MissionCompleteScript::*)();
-    const Press next = &MissionCompleteScript::NextBtnClick, home = &MissionCompleteScript::GotoHomeCallBack;
+    using Press = std::function<void(MissionCompleteScript&)>;
+    const Press next = [](MissionCompleteScript& m) { m.NextBtnClick(); };
+    const Press home = [](MissionCompleteScript& m) { m.GotoHomeCallBack(); };
     const struct {
         const char* name;
         Press first, second;
@@ -206,9 +208,9 @@ TEST_F(ResultScreensTest, ASecondPressOnTheCompletePanelUnlocksNothingMore) {
         progress(5, 5, 5);
         endRun(Gametype::Mission, 1.f, 0, 0);
         openComplete();
-        (completeScript->*p.first)();
+        p.first(*completeScript);
         frames(3);
-        (completeScript->*p.second)();
+        p.second(*completeScript);
         expectProgress(6, 6, 6);
         seconds(1.6);
 
@@ -216,9 +218,9 @@ TEST_F(ResultScreensTest, ASecondPressOnTheCompletePanelUnlocksNothingMore) {
         challengeSelection.CurrentChallenge = 0;
         endRun(Gametype::Challenge, 1.f, 0, 0);
         openComplete();
-        (completeScript->*p.first)();
+        p.first(*completeScript);
         frames(3);
-        (completeScript->*p.second)();
+        p.second(*completeScript);
         EXPECT_EQ(prefs().getInt("chalng"), 1);
         EXPECT_EQ(challengeSelection.CurrentChallenge, 1);
         seconds(1.6);
