@@ -466,6 +466,8 @@ void GameManager::BoosterCallBack() {
 }
 
 void GameManager::BoosterSound() {
+    // The run's end mutes the nitro in the moment before this; its whoosh stays unheard then.
+    if (isGameOver || isGameComplete || isMsgCallOff) return;
     AudioSource& source = *SoundMg->boosterSource;
     source.setMute(false);
     source.playOneShot(SoundMg->Right);

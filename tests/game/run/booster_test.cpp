@@ -227,6 +227,21 @@ TEST_F(BoosterTest, ANitroEndingAfterTheRunLeavesTheEngineSilent) {
     }
 }
 
+// The run ends in the quarter second between a nitro's start and its whoosh: the end's mute holds.
+TEST_F(BoosterTest, ANitroStartedJustBeforeTheEndMakesNoWhooshOverIt) {
+    startRun(Gametype::Challenge);
+    frames(1);
+    gm->LvlDesSkipCallback();
+    seconds(0.1);
+    pickUps(3);
+    gm->BoosterCallBack();
+    seconds(0.1);
+    gm->LevelCompleteCallBack();
+    seconds(0.3);
+    EXPECT_TRUE(sounds->boosterSource->mute());
+    for (const OneShotRecord& r : sounds->boosterSource->oneShots()) EXPECT_TRUE(r.muted);
+}
+
 // Only an edited or damaged profile holds another scheme; its run still has a working nitro,
 // and no error in every frame.
 TEST_F(BoosterTest, AStoredUnknownSchemeReadsTheGaugeTheThreeShare) {
