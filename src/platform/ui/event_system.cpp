@@ -161,13 +161,18 @@ std::optional<Rect> EventSystem::reachableRect(GameObject& obj) {
 
 namespace {
 
-// Where a press on the topmost shown control that `bound` accepts goes.
+// Where a press on the topmost shown control that `bound` accepts goes. A control under a panel
+// is out of reach: pressing its spot would press whatever the panel has there (the pause
+// panel's promotion sits where the camera button is), which the player never aimed at.
 template <class Bound>
-std::optional<glm::vec2> boundControl(const std::vector<UiElement>& elements, Bound bound) {
+std::optional<glm::vec2> boundControl(EventSystem& events, const std::vector<UiElement>& elements, Bound bound) {
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
         const PadPress* bind = it->object->getComponent<PadPress>();
         if (!bind || !bind->isActiveAndEnabled() || !bound(*bind)) continue;
-        if (const Rect r = it->visibleRect(); !r.empty()) return r.center();
+        const Rect r = it->visibleRect();
+        if (r.empty()) continue;
+        const PointerHandler* h = events.handlerAt(r.center());
+        if (h && &h->gameObject() == it->object) return r.center();
     }
     return std::nullopt;
 }
@@ -175,7 +180,7 @@ std::optional<glm::vec2> boundControl(const std::vector<UiElement>& elements, Bo
 }  // namespace
 
 bool EventSystem::pressBound(PadButton b) {
-    const auto at = boundControl(elements_, [b](const PadPress& p) { return p.button == b; });
+    const auto at = boundControl(*this, elements_, [b](const PadPress& p) { return p.button == b; });
     if (!at) return false;
     Input::touchDown(padFingerBase + static_cast<int>(b), *at);
     padPresses_[static_cast<std::size_t>(b)] = at;
@@ -283,7 +288,7 @@ void EventSystem::routeBoundKeys() {
     for (std::size_t i = 0; i < keyPresses_.size(); ++i) {
         const auto k = static_cast<Key>(i);
         if (!Input::getKeyDown(k) || keyPresses_[i]) continue;
-        if (const auto at = boundControl(elements_, [k](const PadPress& p) { return p.key == k; })) {
+        if (const auto at = boundControl(*this, elements_, [k](const PadPress& p) { return p.key == k; })) {
             Input::touchDown(keyFingerBase + static_cast<int>(i), *at);
             keyPresses_[i] = at;
             ++keysHolding_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/event_trigger.h"
+#include "platform/ui/pad_press.h"
 #include "platform/ui/rect_mask.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/text.h"
@@ -254,6 +255,45 @@ TEST_F(PointerEvents, AWithNothingSelectedSelectsTheMiddleFirst) {
     frame([] { Input::setPadButton(PadButton::DpadUp, false); });
     EXPECT_EQ(events->selected(), &safe.gameObject());
     EXPECT_EQ(clicks[2], 0);
+}
+
+TEST_F(PointerEvents, ABoundPadButtonOrKeyPressesItsControlOnlyWhereAFingerWouldReachIt) {
+    // The camera button bound to Y and C; a later button (a panel's link) can come over it.
+    int camera = 0, link = 0;
+    Button& cam = button("Camera", {700, 400}, {130, 130}, camera);
+    PadPress& bind = cam.gameObject().addComponent<PadPress>();
+    bind.button = PadButton::Y;
+    bind.key = Key::C;
+    const auto pad = [&] {
+        frame([] { Input::setPadButton(PadButton::Y, true); });
+        frame([] { Input::setPadButton(PadButton::Y, false); });
+    };
+    const auto key = [&] {
+        frame([] { Input::setKey(Key::C, true); });
+        frame([] { Input::setKey(Key::C, false); });
+    };
+    GameObject& over = button("Link", {700, 400}, {200, 200}, link).gameObject();
+    GameObject& blocker = box("Panel", {0, 0}, {1920, 1080});
+    struct Case {
+        const char* what;
+        bool linkShown, panelShown;
+        int camera;  // clicks from one Y and one C
+    };
+    const Case cases[] = {
+        {"nothing over it", false, false, 2},
+        {"a button over it", true, false, 0},
+        {"a panel over it", false, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        over.setActive(c.linkShown);
+        blocker.setActive(c.panelShown);
+        camera = link = 0;
+        pad();
+        key();
+        EXPECT_EQ(camera, c.camera);
+        EXPECT_EQ(link, 0);
+    }
 }
 
 // Reads the selection in its own frame step, which runs before the event system's.
