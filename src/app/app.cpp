@@ -116,7 +116,18 @@ int run(int argc, char** argv) {
     cli.add_option("--profile", opt.profile, "Profile file (default $XDG_DATA_HOME/roadblaze/profile.sqlite3)");
     cli.add_option("--data", opt.dataDir, "Data folder with catalogue.json, tuning.json, settings.json");
     cli.add_option("--settings", opt.settings, "Settings file (default <data>/settings.json)");
-    cli.add_option("--seed", opt.seed, "Seed of the random generator (random when absent)");
+    // CLI11 reads "-1" and numbers past 2^64 as the largest seed, so that every such typo replays one run.
+    cli.add_option("--seed", opt.seed, "Seed of the random generator (random when absent)")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                std::uint64_t v = 0;
+                const char* end = text.data() + text.size();
+                const auto [stop, ec] = std::from_chars(text.data(), end, v);
+                return ec == std::errc() && stop == end && !text.empty()
+                           ? std::string()
+                           : "expected a whole number from 0 to 18446744073709551615, not " + text;
+            },
+            "seed"));
     cli.add_option("--dt", opt.dt, "Fixed frame time in seconds (default 1/60 headless)")
         ->check(numberIn(1e-6, 0.1, false, "seconds from 0.000001 to 0.1"));
     cli.add_option("--frames", opt.frames, "Stop after this many frames")

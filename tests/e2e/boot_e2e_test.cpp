@@ -131,6 +131,9 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         {"endless seconds", [] {}, {"--seconds", "inf"}, "--seconds: expected seconds above 0"},
         {"frames past the doubles", [] {}, {"--frames", "1e9999"}, "--frames: expected a whole number"},
         {"half a frame", [] {}, {"--frames", "0.5"}, "--frames: expected a whole number"},
+        // Either would silently become the largest seed and replay another seed's run.
+        {"negative seed", [] {}, {"--seed", "-1"}, "--seed: expected a whole number from 0 to"},
+        {"seed past 64 bits", [] {}, {"--seed", "18446744073709551616"}, "--seed: expected a whole number"},
         {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
          {"--script", script}, "script.jsonl: line 2: unknown key"},
         {"missing data folder", [] {}, {"--data", dir / "nowhere"}, "nowhere"},
