@@ -74,6 +74,14 @@ CLI::Validator numberIn(double least, double most, bool whole, const std::string
         what);
 }
 
+// An empty value would quietly mean the default: `--profile "$P"` with P unset would play on the
+// player's own profile.
+CLI::Validator notEmpty(const std::string& what) {
+    return CLI::Validator(
+        [](std::string& text) -> std::string { return text.empty() ? std::string("expected a value, not nothing") : std::string(); },
+        what);
+}
+
 fs::path executableDir() {
     std::error_code ec;
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
@@ -113,9 +121,11 @@ int run(int argc, char** argv) {
     CLI::App cli{"Roadblaze: an endless highway racer.", "roadblaze"};
     Options opt;
     cli.add_flag("--headless", opt.headless, "No window, no audio device, no GL; the same scenes with null backends");
-    cli.add_option("--profile", opt.profile, "Profile file (default $XDG_DATA_HOME/roadblaze/profile.sqlite3)");
-    cli.add_option("--data", opt.dataDir, "Data folder with catalogue.json, tuning.json, settings.json");
-    cli.add_option("--settings", opt.settings, "Settings file (default <data>/settings.json)");
+    cli.add_option("--profile", opt.profile, "Profile file (default $XDG_DATA_HOME/roadblaze/profile.sqlite3)")
+        ->check(notEmpty("PATH"));
+    cli.add_option("--data", opt.dataDir, "Data folder with catalogue.json, tuning.json, settings.json")
+        ->check(notEmpty("DIR"));
+    cli.add_option("--settings", opt.settings, "Settings file (default <data>/settings.json)")->check(notEmpty("FILE"));
     // CLI11 reads "-1" and numbers past 2^64 as the largest seed, so that every such typo replays one run.
     cli.add_option("--seed", opt.seed, "Seed of the random generator (random when absent)")
         ->check(CLI::Validator(
@@ -135,12 +145,13 @@ int run(int argc, char** argv) {
     cli.add_option("--seconds", opt.seconds, "Stop after this many seconds of frame time")
         ->check(numberIn(std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), false,
                          "seconds above 0"));
-    cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text");
-    cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)");
+    cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text")->check(notEmpty("FILE"));
+    cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)")->check(notEmpty("FILE"));
     std::string autoplayText, botText = "careful";
     cli.add_option("--autoplay", autoplayText,
                    "Reach a run through the menus and drive it with the bot: mission:N, challenge:N, endless-oneway, "
-                   "endless-twoway, free; or garage:N to buy and choose car N");
+                   "endless-twoway, free; or garage:N to buy and choose car N")
+        ->check(notEmpty("PLAN"));
     cli.add_option("--bot", botText,
                    "How the bot drives: careful (default), reckless, or none (it only starts the run; --script or "
                    "the player drives)")

@@ -1,5 +1,6 @@
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -134,6 +135,12 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         // Either would silently become the largest seed and replay another seed's run.
         {"negative seed", [] {}, {"--seed", "-1"}, "--seed: expected a whole number from 0 to"},
         {"seed past 64 bits", [] {}, {"--seed", "18446744073709551616"}, "--seed: expected a whole number"},
+        // An empty value (an unset shell variable) must not quietly mean the default.
+        {"empty data folder", [] {}, {"--data", ""}, "--data: expected a value, not nothing"},
+        {"empty settings", [] {}, {"--settings", ""}, "--settings: expected a value"},
+        {"empty log", [] {}, {"--log", ""}, "--log: expected a value"},
+        {"empty script", [] {}, {"--script", ""}, "--script: expected a value"},
+        {"empty plan", [] {}, {"--autoplay", ""}, "--autoplay: expected a value"},
         {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
          {"--script", script}, "script.jsonl: line 2: unknown key"},
         {"missing data folder", [] {}, {"--data", dir / "nowhere"}, "nowhere"},
@@ -171,6 +178,23 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         EXPECT_FALSE(fs::exists(P + "-wal") && fs::file_size(P + "-wal") > 0) << c.what;
     }
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "42");
+}
+
+TEST(BootE2E, AnEmptyProfilePathLeavesTheDefaultProfileAlone) {
+    ScratchDir dir;
+    const std::string home = dir / "data-home";
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    Result r = roadblaze({"--headless", "--frames", "2", "--profile", ""}, dir);
+    if (old) {
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    } else {
+        unsetenv("XDG_DATA_HOME");
+    }
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("--profile: expected a value"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(home)) << "the default profile was written";
 }
 
 TEST(BootE2E, SameSeedAndFrameTimeWriteIdenticalLogs) {
