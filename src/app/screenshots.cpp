@@ -1,5 +1,6 @@
 #include "app/screenshots.h"
 
+#include <cmath>
 #include <filesystem>
 
 #include <fmt/format.h>
@@ -19,6 +20,11 @@ std::optional<Screenshots> Screenshots::make(const std::vector<std::string>& pat
     }
     Screenshots s;
     for (std::size_t i = 0; i < paths.size(); ++i) {
+        // A time no frame reaches would only be found missing once the run is over.
+        if (!std::isfinite(ats[i])) {
+            error = fmt::format("--at {}: expected a time in seconds", ats[i]);
+            return std::nullopt;
+        }
         if (ats[i] < 0) {
             error = fmt::format("--at {}: the time must not be negative", ats[i]);
             return std::nullopt;

@@ -65,9 +65,12 @@ TEST(ScreenshotE2E, BadScreenshotOptionsAreRefusedBeforeAnythingIsWritten) {
         {{"--screenshot", dir / "a.png", "--screenshot", dir / "b.png", "--at", "1"}, "go in pairs"},
         {{"--screenshot", dir / "no/such/folder/a.png", "--at", "1"}, "does not exist"},
         {{"--screenshot", dir / "a.png", "--at", "-2"}, "must not be negative"},
+        {{"--screenshot", dir / "a.png", "--at", "nan"}, "--at nan: expected a time in seconds"},
+        {{"--screenshot", dir / "a.png", "--at", "inf"}, "--at inf: expected a time in seconds"},
     };
     for (const Case& c : cases) {
-        std::vector<std::string> args{"--profile", dir / "p.sqlite3"};
+        // A limit, so that an option let through ends the run instead of the test.
+        std::vector<std::string> args{"--profile", dir / "p.sqlite3", "--seconds", "1"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Result r = roadblaze(args, dir);
         EXPECT_EQ(r.exitCode, 2) << c.says;
