@@ -220,6 +220,11 @@ int run(int argc, char** argv) {
 
     std::shared_ptr<LogSink> fileSink;
     if (!opt.logFile.empty()) {
+        // The log file is truncated when it opens: named after the profile, it would wipe it.
+        const fs::path log = fs::weakly_canonical(opt.logFile, ec);
+        for (const std::string& file : {opt.profile, opt.profile + "-wal", opt.profile + "-shm"})
+            if (log == fs::weakly_canonical(file, ec))
+                return badInput(opt.logFile + ": --log names the profile " + file + ", which it would overwrite");
         try {
             fileSink = makeFileLogSink(opt.logFile);
         } catch (const std::exception& e) {
