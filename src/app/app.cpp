@@ -218,13 +218,21 @@ int run(int argc, char** argv) {
             return badInput(fmt::format("--autoplay: {} is out of range (0 to {})", autoplayText, limit - 1));
     }
 
+    // The log is truncated when it opens and a picture replaces its file: named after the profile
+    // or its journal, either would wipe it.
+    const auto profileFileAt = [&](const std::string& path) -> std::optional<std::string> {
+        const fs::path p = fs::weakly_canonical(path, ec);
+        for (const std::string& file : {opt.profile, opt.profile + "-wal", opt.profile + "-shm"})
+            if (p == fs::weakly_canonical(file, ec)) return file;
+        return std::nullopt;
+    };
+    for (const std::string& shot : shotPaths)
+        if (const auto file = profileFileAt(shot))
+            return badInput(shot + ": --screenshot names the profile " + *file + ", which it would overwrite");
     std::shared_ptr<LogSink> fileSink;
     if (!opt.logFile.empty()) {
-        // The log file is truncated when it opens: named after the profile, it would wipe it.
-        const fs::path log = fs::weakly_canonical(opt.logFile, ec);
-        for (const std::string& file : {opt.profile, opt.profile + "-wal", opt.profile + "-shm"})
-            if (log == fs::weakly_canonical(file, ec))
-                return badInput(opt.logFile + ": --log names the profile " + file + ", which it would overwrite");
+        if (const auto file = profileFileAt(opt.logFile))
+            return badInput(opt.logFile + ": --log names the profile " + *file + ", which it would overwrite");
         try {
             fileSink = makeFileLogSink(opt.logFile);
         } catch (const std::exception& e) {

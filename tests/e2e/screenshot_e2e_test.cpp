@@ -67,6 +67,7 @@ TEST(ScreenshotE2E, BadScreenshotOptionsAreRefusedBeforeAnythingIsWritten) {
         {{"--screenshot", dir / "a.png", "--at", "-2"}, "must not be negative"},
         {{"--screenshot", dir / "a.png", "--at", "nan"}, "--at nan: expected a time in seconds"},
         {{"--screenshot", dir / "a.png", "--at", "inf"}, "--at inf: expected a time in seconds"},
+        {{"--screenshot", dir / "p.sqlite3", "--at", "1"}, "--screenshot names the profile"},
     };
     for (const Case& c : cases) {
         // A limit, so that an option let through ends the run instead of the test.
