@@ -94,6 +94,30 @@ TEST_F(SdlEvents, ArrowsAndWasdDriveEscapeOrThePhonesBackKeyIsBackSpaceAndCAreSh
     EXPECT_FALSE(Input::getKey(Key::Left));
 }
 
+TEST_F(SdlEvents, AKeyTappedWithinOneFrameIsDownForThatFrameAndUpTheNext) {
+    for (const Key k : {Key::Space, Key::C, Key::Escape, Key::Left}) {
+        const SDL_Keycode sdl = k == Key::Space ? SDLK_SPACE : k == Key::C ? SDLK_c : k == Key::Escape ? SDLK_ESCAPE : SDLK_a;
+        SCOPED_TRACE(SDL_GetKeyName(sdl));
+        frame([&] {
+            key(sdl, true);
+            key(sdl, false);
+        });
+        EXPECT_TRUE(Input::getKeyDown(k));
+        frame();
+        EXPECT_TRUE(Input::getKeyUp(k));
+        EXPECT_FALSE(Input::getKey(k));
+        EXPECT_FLOAT_EQ(Input::accelerationX(), 0.f);
+    }
+    // A key let go and pressed again in one frame stays held.
+    frame([&] { key(SDLK_SPACE, true); });
+    frame([&] {
+        key(SDLK_SPACE, false);
+        key(SDLK_SPACE, true);
+    });
+    frame();
+    EXPECT_TRUE(Input::getKey(Key::Space));
+}
+
 TEST_F(SdlEvents, AScriptsKeysAndTiltHoldWhileTheHardwareIsQuiet) {
     frame();
     Input::setKey(Key::Left, true);  // as the script player does after the pump

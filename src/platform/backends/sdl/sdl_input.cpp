@@ -156,7 +156,11 @@ bool SdlInput::handle(const SDL_Event& ev) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (!ev.key.repeat)
-                if (const int r = rawKey(ev.key.keysym.sym); r >= 0) raw_[static_cast<std::size_t>(r)] = ev.type == SDL_KEYDOWN;
+                if (const int r = rawKey(ev.key.keysym.sym); r >= 0) {
+                    const auto i = static_cast<std::size_t>(r);
+                    raw_[i] = ev.type == SDL_KEYDOWN;
+                    tapped_[i] = tapped_[i] || raw_[i];
+                }
             return true;
 
         // The mouse is touch 0; mouse events SDL makes up from fingers are left to the fingers.
@@ -213,8 +217,10 @@ bool SdlInput::handle(const SDL_Event& ev) {
         case SDL_CONTROLLERDEVICEREMOVED: removePad(ev.cdevice.which); return true;
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP:
-            if (Pad* p = pad(ev.cbutton.which); p && ev.cbutton.button < SDL_CONTROLLER_BUTTON_MAX)
+            if (Pad* p = pad(ev.cbutton.which); p && ev.cbutton.button < SDL_CONTROLLER_BUTTON_MAX) {
                 p->buttons[ev.cbutton.button] = ev.type == SDL_CONTROLLERBUTTONDOWN;
+                p->tapped[ev.cbutton.button] = p->tapped[ev.cbutton.button] || p->buttons[ev.cbutton.button];
+            }
             return true;
         case SDL_CONTROLLERAXISMOTION:
             if (Pad* p = pad(ev.caxis.which); p && ev.caxis.axis < SDL_CONTROLLER_AXIS_MAX)
@@ -235,8 +241,11 @@ void SdlInput::endOfEvents() {
     // What every pad holds together.
     std::array<bool, SDL_CONTROLLER_BUTTON_MAX> b{};
     float stickX = 0.f, accel = 0.f, brake = 0.f;
-    for (const Pad& p : pads_) {
-        for (std::size_t i = 0; i < b.size(); ++i) b[i] = b[i] || p.buttons[i];
+    // A press let go within the same frame still counts as down for this one frame: on a slow
+    // frame a quick tap would otherwise never reach the game.
+    for (Pad& p : pads_) {
+        for (std::size_t i = 0; i < b.size(); ++i) b[i] = b[i] || p.buttons[i] || p.tapped[i];
+        p.tapped.fill(false);
         const float x = p.axes[SDL_CONTROLLER_AXIS_LEFTX];
         if (std::abs(x) > std::abs(stickX)) stickX = x;
         accel = std::max(accel, p.axes[SDL_CONTROLLER_AXIS_TRIGGERRIGHT]);
@@ -254,6 +263,10 @@ void SdlInput::endOfEvents() {
     const bool padLeft = held(Key::Left) || stickX <= -kStickAsArrow;
     const bool padRight = held(Key::Right) || stickX >= kStickAsArrow;
 
+    std::array<bool, kRawCount> raw{};
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = raw_[i] || tapped_[i];
+    tapped_.fill(false);
+
     auto write = [this](std::size_t slot, bool down, auto apply) {
         const std::int8_t v = down ? 1 : 0;
         if (written_[slot] == v) return;
@@ -263,18 +276,18 @@ void SdlInput::endOfEvents() {
     auto key = [&](Key k, bool down) {
         write(static_cast<std::size_t>(k), down, [k](bool d) { Input::setKey(k, d); });
     };
-    key(Key::Left, raw_[kLeft] || raw_[kA] || padLeft);
-    key(Key::Right, raw_[kRight] || raw_[kD] || padRight);
-    key(Key::Up, raw_[kUp] || raw_[kW] || accel >= kTriggerAsKey);
-    key(Key::Down, raw_[kDown] || raw_[kS] || brake >= kTriggerAsKey);
-    key(Key::Escape, raw_[kEscape] || held(Key::Escape));
-    key(Key::Space, raw_[kSpace]);
-    key(Key::Return, raw_[kReturn]);
-    key(Key::A, raw_[kA]);
-    key(Key::D, raw_[kD]);
-    key(Key::W, raw_[kW]);
-    key(Key::S, raw_[kS]);
-    key(Key::C, raw_[kC]);
+    key(Key::Left, raw[kLeft] || raw[kA] || padLeft);
+    key(Key::Right, raw[kRight] || raw[kD] || padRight);
+    key(Key::Up, raw[kUp] || raw[kW] || accel >= kTriggerAsKey);
+    key(Key::Down, raw[kDown] || raw[kS] || brake >= kTriggerAsKey);
+    key(Key::Escape, raw[kEscape] || held(Key::Escape));
+    key(Key::Space, raw[kSpace]);
+    key(Key::Return, raw[kReturn]);
+    key(Key::A, raw[kA]);
+    key(Key::D, raw[kD]);
+    key(Key::W, raw[kW]);
+    key(Key::S, raw[kS]);
+    key(Key::C, raw[kC]);
     for (int sdl = 0; sdl < SDL_CONTROLLER_BUTTON_MAX; ++sdl) {
         const int pb = padButton(sdl);
         if (pb < 0) continue;
@@ -294,7 +307,7 @@ void SdlInput::endOfEvents() {
     } else if (b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] != b[SDL_CONTROLLER_BUTTON_DPAD_RIGHT]) {
         tilt = b[SDL_CONTROLLER_BUTTON_DPAD_LEFT] ? -1.f : 1.f;
     } else {
-        tilt = (raw_[kD] ? kKeyTilt : 0.f) - (raw_[kA] ? kKeyTilt : 0.f);
+        tilt = (raw[kD] ? kKeyTilt : 0.f) - (raw[kA] ? kKeyTilt : 0.f);
     }
     if (tilt != writtenTilt_) {
         writtenTilt_ = tilt;

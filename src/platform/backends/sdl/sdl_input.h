@@ -36,6 +36,7 @@ private:
         SDL_GameController* controller = nullptr;
         SDL_JoystickID id = -1;
         std::array<bool, SDL_CONTROLLER_BUTTON_MAX> buttons{};
+        std::array<bool, SDL_CONTROLLER_BUTTON_MAX> tapped{};  // went down since the last frame
         std::array<float, SDL_CONTROLLER_AXIS_MAX> axes{};
     };
 
@@ -52,6 +53,7 @@ private:
     SDL_Sensor* accelerometer_ = nullptr;
     std::vector<Pad> pads_;
     std::array<bool, kRawCount> raw_{};
+    std::array<bool, kRawCount> tapped_{};  // went down since the last frame, even if up again
     std::array<std::int8_t, 32> written_{};  // per Key, then per PadButton: -1 unknown, 0 up, 1 down
     float writtenTilt_ = 0.f;
     std::vector<std::pair<SDL_FingerID, int>> fingers_;
