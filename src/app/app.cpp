@@ -148,14 +148,15 @@ int run(int argc, char** argv) {
     cli.add_option("--log", opt.logFile, "Write every log line to FILE as LEVEL<TAB>text")->check(notEmpty("FILE"));
     cli.add_option("--script", opt.script, "Play timed input actions from FILE (JSON lines)")->check(notEmpty("FILE"));
     std::string autoplayText, botText = "careful";
-    cli.add_option("--autoplay", autoplayText,
+    CLI::Option* autoplayOption = cli.add_option("--autoplay", autoplayText,
                    "Reach a run through the menus and drive it with the bot: mission:N, challenge:N, endless-oneway, "
                    "endless-twoway, free; or garage:N to buy and choose car N")
         ->check(notEmpty("PLAN"));
     cli.add_option("--bot", botText,
                    "How the bot drives: careful (default), reckless, or none (it only starts the run; --script or "
                    "the player drives)")
-        ->check(CLI::IsMember({"careful", "reckless", "none"}));
+        ->check(CLI::IsMember({"careful", "reckless", "none"}))
+        ->needs(autoplayOption);  // alone it would drive nothing and say nothing
     int width = 1280, height = 720;
     bool fullscreen = false;
     cli.add_option("--width", width, "Window width in pixels")->check(CLI::Range(320, 7680));

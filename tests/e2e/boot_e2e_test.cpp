@@ -141,6 +141,7 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         {"empty log", [] {}, {"--log", ""}, "--log: expected a value"},
         {"empty script", [] {}, {"--script", ""}, "--script: expected a value"},
         {"empty plan", [] {}, {"--autoplay", ""}, "--autoplay: expected a value"},
+        {"a bot with no plan", [] {}, {"--bot", "reckless"}, "--bot requires --autoplay"},
         {"log over the profile", [] {}, {"--log", P}, "--log names the profile"},
         {"log over its journal", [] {}, {"--log", P + "-wal"}, "--log names the profile"},
         {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
