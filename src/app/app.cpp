@@ -230,6 +230,14 @@ int run(int argc, char** argv) {
     for (const std::string& shot : shotPaths)
         if (const auto file = profileFileAt(shot))
             return badInput(shot + ": --screenshot names the profile " + *file + ", which it would overwrite");
+    // The event log sits beside the profile. It is appended to and its id and queue files are
+    // replaced: should one of them be the profile, the first event would damage it.
+    const std::string analyticsFile =
+        (fs::path(opt.profile).parent_path() / r.data.settings.analyticsFile).string();
+    for (const std::string& written : AnalyticsSink::writtenFiles(analyticsFile))
+        if (const auto file = profileFileAt(written))
+            return badInput(opt.settings + ": /analyticsFile: the event log's file " + written + " is the profile " +
+                            *file + ", which it would damage");
     std::shared_ptr<LogSink> fileSink;
     if (!opt.logFile.empty()) {
         if (const auto file = profileFileAt(opt.logFile))
@@ -330,9 +338,7 @@ int run(int argc, char** argv) {
     } catch (const std::exception& e) {
         Log::error(std::string("No web requests in this run: ") + e.what());
     }
-    // The event log sits beside the profile.
-    AnalyticsSink analytics({.file = (fs::path(opt.profile).parent_path() / r.data.settings.analyticsFile).string(),
-                             .endpoint = r.data.settings.analyticsEndpoint});
+    AnalyticsSink analytics({.file = analyticsFile, .endpoint = r.data.settings.analyticsEndpoint});
 
     long long frames = 0;
     double elapsed = 0;

@@ -144,6 +144,12 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         {"a bot with no plan", [] {}, {"--bot", "reckless"}, "--bot requires --autoplay"},
         {"log over the profile", [] {}, {"--log", P}, "--log names the profile"},
         {"log over its journal", [] {}, {"--log", P + "-wal"}, "--log names the profile"},
+        // The event log goes beside the profile and is appended to: under the profile's name it
+        // would damage it.
+        {"event log over the profile", textWith("settings.json", "\"analytics.jsonl\"", "\"profile.sqlite3\""),
+         {"--data", data}, "settings.json: /analyticsFile: the event log's file"},
+        {"event log over its journal", textWith("settings.json", "\"analytics.jsonl\"", "\"profile.sqlite3-wal\""),
+         {"--data", data}, "is the profile"},
         {"bad script line", [&] { write(script, "{\"t\":0,\"key\":\"Left\"}\n{\"t\":1,\"key\":\"Nope\"}\n"); },
          {"--script", script}, "script.jsonl: line 2: unknown key"},
         {"missing data folder", [] {}, {"--data", dir / "nowhere"}, "nowhere"},
@@ -181,6 +187,24 @@ TEST(BootE2E, BadDataOrArgumentsExitWithOneLineAndTouchNothing) {
         EXPECT_FALSE(fs::exists(P + "-wal") && fs::file_size(P + "-wal") > 0) << c.what;
     }
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "42");
+}
+
+// The event log's install id replaces its file, which a profile may happen to be named like.
+TEST(BootE2E, AProfileNamedLikeTheEventLogsIdFileIsRefused) {
+    ScratchDir dir;
+    const std::string P = dir / "player.id";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "5"}, dir).exitCode, 0);
+    const std::string before = readAll(P);
+    const std::string data = copyData(dir);
+    std::string settings = readAll(data + "/settings.json");
+    const std::string from = "\"analytics.jsonl\"";
+    settings.replace(settings.find(from), from.size(), "\"player\"");
+    write(data + "/settings.json", settings);
+
+    Result r = roadblaze({"--headless", "--profile", P, "--data", data, "--frames", "5"}, dir);
+    EXPECT_EQ(r.exitCode, 2) << r.err;
+    EXPECT_NE(r.err.find("/analyticsFile: the event log's file " + P + " is the profile"), std::string::npos) << r.err;
+    EXPECT_EQ(readAll(P), before);
 }
 
 TEST(BootE2E, AnEmptyProfilePathLeavesTheDefaultProfileAlone) {

@@ -94,7 +94,7 @@ void AnalyticsSink::trimQueue() {
 
 void AnalyticsSink::saveQueue() {
     const std::string path = queuePath(config_.file);
-    const std::string tmp = path + ".tmp";
+    const std::string tmp = queueTmpPath(config_.file);
     queueOut_.close();
     {
         std::ofstream out(tmp, std::ios::trunc);

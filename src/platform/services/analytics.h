@@ -57,6 +57,11 @@ public:
 
     static std::string queuePath(const std::string& file) { return file + ".queue"; }
     static std::string idPath(const std::string& file) { return file + ".id"; }
+    static std::string queueTmpPath(const std::string& file) { return queuePath(file) + ".tmp"; }
+    // Every file the sink writes for the event log `file`.
+    static std::vector<std::string> writtenFiles(const std::string& file) {
+        return {file, idPath(file), queuePath(file), queueTmpPath(file)};
+    }
 
 private:
     void loadQueue();
