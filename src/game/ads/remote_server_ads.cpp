@@ -3,9 +3,11 @@
 #include <memory>
 #include <stdexcept>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_file.h"
 #include "platform/core/log.h"
 #include "platform/core/references.h"
 #include "platform/net/web_request.h"
@@ -16,12 +18,12 @@ namespace rb::game {
 AdStatusResponse AdStatusResponse::parse(const std::string& body) {
     if (body.find_first_not_of(" \t\r\n") == std::string::npos)
         throw std::runtime_error("JSON parse error: The document is empty.");
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(body);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(std::string("JSON parse error: ") + e.what());
-    }
+    JsonFault fault;
+    std::optional<nlohmann::json> parsed = tryParseJson(body, fault);
+    if (!parsed)
+        throw std::runtime_error(fmt::format("JSON parse error: line {}, column {}: {}", fault.line, fault.column,
+                                             fault.problem));
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) throw std::runtime_error("JSON must represent an object type.");
     AdStatusResponse out;
     if (auto it = j.find("Ad_Status"); it != j.end()) {

@@ -111,11 +111,17 @@ public:
     bool number_float(Json::number_float_t v, const Json::string_t& s) { return dom_.number_float(v, s); }
     bool string(Json::string_t& v) { return dom_.string(v); }
     bool binary(Json::binary_t& v) { return dom_.binary(v); }
-    bool start_object(std::size_t n) { return dom_.start_object(n); }
+    bool start_object(std::size_t n) { return deeper() && dom_.start_object(n); }
     bool key(Json::string_t& v) { return dom_.key(v); }
-    bool end_object() { return dom_.end_object(); }
-    bool start_array(std::size_t n) { return dom_.start_array(n); }
-    bool end_array() { return dom_.end_array(); }
+    bool end_object() {
+        --depth_;
+        return dom_.end_object();
+    }
+    bool start_array(std::size_t n) { return deeper() && dom_.start_array(n); }
+    bool end_array() {
+        --depth_;
+        return dom_.end_array();
+    }
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
         failed = true;
         this->position = position;
@@ -127,13 +133,45 @@ public:
 
     bool failed = false;
     bool overflow = false;
+    bool tooDeep = false;  // stopped at an array or object past kMaxJsonDepth; the stream gives no position
     std::size_t position = 0;  // characters read, the offending one included
     std::string token;
     std::string what;
 
 private:
+    bool deeper() {
+        if (++depth_ <= kMaxJsonDepth) return true;
+        failed = tooDeep = true;
+        return false;
+    }
+
     nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    std::size_t depth_ = 0;
 };
+
+// Where the first array or object past kMaxJsonDepth opens. Only called on text that parsed
+// cleanly up to there, so strings are well formed on the way.
+std::size_t firstTooDeep(const std::string& text) {
+    std::size_t depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return text.size();
+}
 
 std::string shortToken(const std::string& token) {
     constexpr std::size_t kShown = 24;
@@ -158,7 +196,10 @@ std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& f
         return doc;
     }
     std::size_t offset = sax.position > 0 ? sax.position - 1 : 0;
-    if (sax.overflow) {
+    if (sax.tooDeep) {
+        fault.problem = fmt::format("arrays and objects nested deeper than {} levels", kMaxJsonDepth);
+        offset = firstTooDeep(text);
+    } else if (sax.overflow) {
         fault.problem = "number " + shortToken(sax.token) + " is outside the range of numbers";
         offset = tokenStart(text, offset, "unexpected number literal");
     } else {

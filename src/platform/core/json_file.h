@@ -33,7 +33,12 @@ struct JsonFault {
     std::size_t column = 1;
     std::string problem;
 };
-// Parses JSON text; a fault of any kind fills `fault` and gives no value.
+// Nothing of ours nests deeper than a few levels; a text of nothing but brackets would otherwise
+// take some 80 bytes of memory for each of its bytes.
+inline constexpr std::size_t kMaxJsonDepth = 64;
+
+// Parses JSON text; a fault of any kind fills `fault` and gives no value. Arrays and objects
+// nested deeper than kMaxJsonDepth are a fault.
 std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& fault);
 
 // Parses JSON text that came from `path`. Every fault is a DataError

@@ -1,5 +1,6 @@
 // The remote ad switch without a network (the offline backend): its attempts and their waits.
 // Replies from a real server are tested in tests/net.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "game/ads/remote_server_ads.h"
 #include "game/game_fixture.h"
+#include "platform/core/json_file.h"
 
 namespace rb::game {
 namespace {
@@ -90,7 +92,13 @@ TEST_F(RemoteSwitchTest, ReplyBodiesParseIntoTheSwitchOrFail) {
         {"true", false, false},
         {R"({"Ad_Status": "yes"})", false, false},
         {R"({"Ad_Status": tr)", false, false},
+        {R"({"Ad_Status": true, "more": [[1]]})", true, true},
     };
+    // A reply of nothing but brackets is refused where it nests too deep, not held whole.
+    const std::string deep = R"({"Ad_Status": true, "more": )" + std::string(kMaxJsonDepth, '[') +
+                             std::string(kMaxJsonDepth, ']') + "}";
+    EXPECT_THAT([&] { AdStatusResponse::parse(deep); },
+                ::testing::ThrowsMessage<std::runtime_error>(::testing::HasSubstr("nested deeper than")));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
         if (c.ok) {

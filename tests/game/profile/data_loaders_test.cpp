@@ -413,6 +413,45 @@ TEST_F(DataLoadersTest, AFileFarLargerThanAnyDataFileIsRefusedUnread) {
     EXPECT_THAT(faultOf(File::Catalogue, path), StartsWith(path + ": file too large"));
 }
 
+TEST_F(DataLoadersTest, NestingPastTheDepthLimitNamesWhereItGoesTooDeep) {
+    const std::size_t n = kMaxJsonDepth;
+    auto brackets = [](std::size_t k) { return std::string(k, '[') + std::string(k, ']'); };
+    std::string objects;
+    for (std::size_t i = 0; i <= n; ++i) objects += "{\"a\":";
+    objects += "1" + std::string(n + 1, '}');
+    struct Case {
+        const char* what;
+        std::string text;
+        std::size_t line, column;  // 0: it parses
+    };
+    const Case cases[] = {
+        {"at the limit", brackets(n), 0, 0},
+        {"brackets in a string", "[\"" + std::string(3 * n, '[') + "\\\"[\"]", 0, 0},
+        {"one array past it", brackets(n + 1), 1, n + 1},
+        {"objects past it", objects, 1, 5 * n + 1},
+        {"after a string with brackets", "[\"]]\\\"[\",\n" + brackets(n), 2, n},
+        // Nothing but brackets, as large as a data file may be: refused without holding them all.
+        {"a whole file of brackets", std::string(kMaxDataFileBytes, '['), 1, n + 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        JsonFault fault;
+        const auto doc = tryParseJson(c.text, fault);
+        if (c.line == 0) {
+            EXPECT_TRUE(doc.has_value()) << fault.problem;
+            continue;
+        }
+        ASSERT_FALSE(doc.has_value());
+        EXPECT_EQ(fault.line, c.line);
+        EXPECT_EQ(fault.column, c.column);
+        EXPECT_EQ(fault.problem, "arrays and objects nested deeper than " + std::to_string(n) + " levels");
+    }
+    std::string path = write("settings.json", "{\"links\": " + brackets(n) + "}");
+    EXPECT_EQ(faultOf(File::Settings, path),
+              path + ": line 1, column " + std::to_string(10 + n) + ": arrays and objects nested deeper than " +
+                  std::to_string(n) + " levels");
+}
+
 // Lists of the wrong length: the pointer names the list.
 INSTANTIATE_TEST_SUITE_P(ListLengths, FieldFaultTest, ::testing::Values(
     FieldFault{File::Tuning, "/gears/5", removed(), "/gears", "expected exactly 6 entries, found 5"},
