@@ -100,7 +100,9 @@ struct Run {
 std::string defaultProfilePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     fs::path base;
-    if (xdg && *xdg) {
+    // A relative one is invalid by the XDG rules: it would put the profile wherever the game is
+    // started from.
+    if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
     } else if (const char* home = std::getenv("HOME"); home && *home) {
         base = fs::path(home) / ".local" / "share";

@@ -207,6 +207,23 @@ TEST(BootE2E, AProfileNamedLikeTheEventLogsIdFileIsRefused) {
     EXPECT_EQ(readAll(P), before);
 }
 
+// The default profile lies in the XDG data folder; a relative one is not one, and HOME's is used.
+TEST(BootE2E, ARelativeDataHomeIsPassedOverForHomes) {
+    ScratchDir dir;
+    const std::string home = dir / "home";
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+    setenv("XDG_DATA_HOME", "relative-data", 1);
+    setenv("HOME", home.c_str(), 1);
+    Result r = roadblaze({"--headless", "--frames", "2"}, dir);
+    oldXdg ? setenv("XDG_DATA_HOME", savedXdg.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_TRUE(fs::exists(home + "/.local/share/roadblaze/profile.sqlite3")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "relative-data"));
+}
+
 TEST(BootE2E, AnEmptyProfilePathLeavesTheDefaultProfileAlone) {
     ScratchDir dir;
     const std::string home = dir / "data-home";
