@@ -1,6 +1,8 @@
 // The menu scene as built from the real data: its start, the play flow and the return from runs.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/profile/catalogue.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/shine.h"
@@ -76,6 +78,16 @@ TEST_F(MenuSceneTest, TheFirstTwoPlayPressesStartTheCurrentMissionAndTheThirdOpe
     EXPECT_FALSE(shown(menu().MainMenuPanel));
     EXPECT_FALSE(shown(menu().LoadingPanel));
     EXPECT_TRUE(Splash::Instance().firstPlayButton);
+}
+
+// Edited by hand up to the profile's limit, the count must not wrap round to "the first presses".
+TEST_F(MenuSceneTest, APlayCountAtItsLimitStaysThereAndKeepsOpeningTheModePanel) {
+    prefs().setInt("Initt", std::numeric_limits<int>::max());
+    openMenu();
+    click("MainMenuPanel/PlayBtnClick");
+    EXPECT_EQ(prefs().getInt("Initt"), std::numeric_limits<int>::max());
+    EXPECT_TRUE(shown(menu().ModePanel));
+    EXPECT_FALSE(shown(menu().LoadingPanel));
 }
 
 TEST_F(MenuSceneTest, EachLinkButtonOpensItsOwnAddressFromTheSettings) {

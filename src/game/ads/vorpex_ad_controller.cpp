@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/audio/sounds_manager.h"
+#include "game/profile/game_stats.h"
 #include "game/profile/settings.h"
 #include "game/run/game_manager.h"
 #include "game/run/game_reward_stats.h"
@@ -197,7 +198,7 @@ void VorpexAdController::DelayRewarded() {
                 break;
             case 4:
                 // Counted whether or not a car card is there to hear about it.
-                CarSpecification::car_count += 1;
+                CarSpecification::car_count = GameStats::saturatedAdd(CarSpecification::car_count, 1);
                 if (CarSpecification::FreeReward.count() > 0) CarSpecification::FreeReward.invoke();
                 break;
             case 5:

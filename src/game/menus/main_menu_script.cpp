@@ -171,7 +171,7 @@ void MainMenuScript::_MainMenuAd() { RemoteServerAds::instance->MenuCounterAd();
 
 void MainMenuScript::PlayBtnClick() {
     Prefs& p = Prefs::current();
-    const int presses = p.getInt("Initt", 0) + 1;
+    const int presses = GameStats::saturatedAdd(p.getInt("Initt", 0), 1);
     p.setInt("Initt", presses);
     // The first two presses on a device go straight into the current mission.
     if (presses <= 2) {

@@ -29,8 +29,8 @@ public:
     static int Tutorail();
     static void Tutorail(int v);
 
-    // Balances stay within the 32-bit range the profile stores: an amount that would carry one
-    // past a limit stops at it.
+    // Balances and counters stay within the 32-bit range the profile stores: an amount that would
+    // carry one past a limit (a value edited by hand) stops at it.
     static int saturatedAdd(int balance, long long amount);
     static void addCoins(long long amount);
     static void addGems(long long amount);

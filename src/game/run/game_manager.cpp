@@ -566,7 +566,7 @@ void GameManager::LvlDesSkipCallback() {
     Time::setTimeScale(1.f);
     show(levelDescription, false);
     Prefs& prefs = Prefs::current();
-    prefs.setInt("Tutorial", prefs.getInt("Tutorial", 0) + 1);
+    prefs.setInt("Tutorial", GameStats::saturatedAdd(prefs.getInt("Tutorial", 0), 1));
     invoke("getValue", 0.05f);
     isGamePlayStart = true;
 }

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -335,12 +337,19 @@ TEST_F(AdControllerTest, CodesWithTheirReceiverGrantThroughIt) {
 }
 
 TEST_F(AdControllerTest, ACarVideoCountsEvenWithNoCarCardToHearIt) {
-    CarSpecification::car_count = 0;
     ASSERT_EQ(CarSpecification::FreeReward.count(), 0u);
-    earn(4);
-    seconds(0.4);
-    EXPECT_EQ(CarSpecification::car_count, 1);
-    EXPECT_EQ(errorLines().size(), 1u);  // the "earned" line, no failure
+    // A count read from a profile edited up to the limit stays there.
+    constexpr int kMax = std::numeric_limits<int>::max();
+    for (auto [before, after] : {std::pair{0, 1}, {kMax, kMax}}) {
+        restartEngine();
+        VorpexAdController::Instance.reset();
+        CarSpecification::car_count = before;
+        const std::size_t from = log_->lines().size();
+        earn(4);
+        seconds(0.4);
+        EXPECT_EQ(CarSpecification::car_count, after) << before;
+        EXPECT_EQ(errorLines(from).size(), 1u) << before;  // the "earned" line, no failure
+    }
 }
 
 TEST_F(AdControllerTest, CodeOneDoublesTheRunsCoinsAndShowsTheRewardPanel) {

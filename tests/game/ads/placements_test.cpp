@@ -2,6 +2,8 @@
 // profile across launches, the every-opening placement and the self-hiding loading cover.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/ads/counts_ads.h"
 #include "game/ads/gp_ads.h"
 #include "game/ads/loading_ad.h"
@@ -94,6 +96,16 @@ TEST_F(PlacementsTest, PauseCountSurvivesALaunchAndShowsOnEverySecondOpening) {
         pause.setActive(true);
         EXPECT_EQ(net.interstitials, shown);
     }
+    EXPECT_EQ(prefs().getInt("Puasee"), 0);
+}
+
+TEST_F(PlacementsTest, APauseCountAtItsLimitShowsTheAdInsteadOfWrappingRound) {
+    prefs().setInt("Puasee", std::numeric_limits<int>::max());  // edited by hand
+    controller();
+    GameObject& pause = panel("PausePanel");
+    pause.addComponent<pauseads>();
+    pause.setActive(true);
+    EXPECT_EQ(net.interstitials, 1);
     EXPECT_EQ(prefs().getInt("Puasee"), 0);
 }
 

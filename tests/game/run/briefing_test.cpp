@@ -1,4 +1,5 @@
 // The level briefing, the tutorial screens and the number forms their texts use.
+#include <limits>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -75,6 +76,12 @@ TEST_F(BriefingTest, EveryClosedBriefingRaisesTutorialByOne) {
     closeBriefing();
     EXPECT_EQ(prefs().getInt("Tutorial"), 6);
     EXPECT_EQ(GameStats::Tutorail(), 1);  // the other key only says a run was briefed
+
+    // Edited by hand up to the profile's limit, the count stays there rather than wrapping round.
+    prefs().setInt("Tutorial", std::numeric_limits<int>::max());
+    nextRun();
+    closeBriefing();
+    EXPECT_EQ(prefs().getInt("Tutorial"), std::numeric_limits<int>::max());
 }
 
 class TutorialTest : public rb::test::GameFixture {
