@@ -324,6 +324,35 @@ TEST(HardeningE2E, AStoredCarOutsideTheCatalogueGivesWayToCarZero) {
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CurrentCar'", dir), "1");
 }
 
+// The same for a stored mission the catalogue does not have: the highest open mission is chosen,
+// and the list and the run find their mission.
+TEST(HardeningE2E, AStoredMissionOutsideTheCatalogueGivesWayToTheHighestOpenOne) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3", L = dir / "run.log";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+    struct Case {
+        int stored, lock, chosen;
+    };
+    for (const Case c : {Case{30, 3, 3}, Case{-1, 0, 0}, Case{2147483647, 99, 23}}) {
+        SCOPED_TRACE(c.stored);
+        sqlite(P, "insert or replace into prefs values('currentLevel', 'int', " + std::to_string(c.stored) + ")", dir);
+        sqlite(P, "insert or replace into prefs values('ChallengeLevelLock', 'int', " + std::to_string(c.lock) + ")", dir);
+        ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--log", L, "--frames", "120"}, dir).exitCode, 0);
+        const std::string log = readAll(L);
+        EXPECT_NE(log.find("Profile: the stored mission " + std::to_string(c.stored) +
+                           " is not one of the missions 0 to 23; mission " + std::to_string(c.chosen) + " is chosen"),
+                  std::string::npos)
+            << log;
+        EXPECT_EQ(log.find("range"), std::string::npos) << log;
+        EXPECT_EQ(sqlite(P, "select value from prefs where key='currentLevel'", dir), std::to_string(c.chosen));
+    }
+    sqlite(P, "update prefs set value=40 where key='currentLevel'", dir);
+    Result r = roadblaze({"--headless", "--profile", P, "--seed", "1", "--log", L, "--autoplay", "mission:0"}, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(summaryOf(r)["outcome"], "complete");
+    EXPECT_EQ(readAll(L).find("range"), std::string::npos);
+}
+
 TEST(HardeningE2E, ABalanceAtTheLimitStaysThereAndANegativeOneIsReported) {
     ScratchDir dir;
     const std::string P = dir / "p.sqlite3", L = dir / "run.log";

@@ -66,4 +66,13 @@ void GameStats::chooseAKnownCar(int cars) {
     CurrentCar(0);
 }
 
+void GameStats::chooseAKnownMission(int missions) {
+    const int mission = CurrentLevel();
+    if (mission >= 0 && mission < missions) return;
+    const int open = std::clamp(ChallengeLevelLock(), 0, missions - 1);
+    Log::warning("Profile: the stored mission " + std::to_string(mission) + " is not one of the missions 0 to " +
+                 std::to_string(missions - 1) + "; mission " + std::to_string(open) + " is chosen");
+    CurrentLevel(open);
+}
+
 }  // namespace rb::game

@@ -43,6 +43,10 @@ public:
     // A stored car outside the catalogue's `cars` (a profile edited by hand, or kept from a build
     // with more cars) could be neither shown nor driven: car 0, owned by every profile, is chosen.
     static void chooseAKnownCar(int cars);
+    // The same for a stored mission outside the catalogue's `missions`, which would leave the
+    // mission list scrolled past its end and a run without its targets: the highest open mission
+    // is chosen.
+    static void chooseAKnownMission(int missions);
 };
 
 }  // namespace rb::game

@@ -25,6 +25,7 @@ void Splash::start() {
     SeedFirstLaunch();
     GameStats::warnAboutNegativeBalances();
     if (carCount > 0) GameStats::chooseAKnownCar(carCount);
+    if (missionCount > 0) GameStats::chooseAKnownMission(missionCount);
 }
 
 int Splash::mipLimitForMemory(int mb) {

@@ -31,6 +31,7 @@ public:
     bool FreeHome = false;
     static inline int RandomEnv = 0;
     int carCount = 0;  // the catalogue's cars, for the stored car's check; 0: not told, no check
+    int missionCount = 0;  // the catalogue's missions, for the stored mission's check; 0: no check
 
     void awake() override;
     void start() override;

@@ -27,6 +27,7 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     splash.gametype = game::Splash::Gametype::Mission;
     splash.mode = game::Splash::Mode::OneWay;
     splash.carCount = static_cast<int>(data.catalogue.cars.size());
+    splash.missionCount = static_cast<int>(data.catalogue.missions.MissionObjects.size());
 
     // The click and music player lives from here to the end of the process.
     GameObject& audioObj = scene.createObject("Audio");
