@@ -1,5 +1,6 @@
 #include "game/run/game_reward_stats.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/ads/vorpex_ad_controller.h"
@@ -12,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/time.h"
 #include "platform/tween/tween.h"
 
 namespace rb::game {
@@ -82,10 +84,15 @@ void GameRewardStats::AnimationText() {
     countUp(NearMiss, nearmissReward, {});
     countUp(hitreward, carHitReward, {});
     countUp(Timer, timereward, {});
-    // The total ticks as it counts.
+    // The total ticks as it counts. A tick starts every frame and rings for several, so each is
+    // only as loud as its share of the clip: together they sound like one tick, where at full
+    // volume a pile of whole ones clipped.
     countUp(totalCoins, totalcoin, [] {
         Handle<SoundsManager> sounds = SoundsManager::instance;
-        if (sounds && sounds->audioSource) sounds->audioSource->playOneShot(sounds->BtnSound);
+        if (!sounds || !sounds->audioSource) return;
+        const float length = sounds->BtnSound ? sounds->BtnSound->length() : 0.f;
+        const float share = length > 0.f ? std::min(1.f, Time::unscaledDeltaTime() / length) : 1.f;
+        sounds->audioSource->playOneShot(sounds->BtnSound, share);
     });
 }
 

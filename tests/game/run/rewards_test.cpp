@@ -137,6 +137,28 @@ TEST_F(RunRewardsTest, TheCountUpRunsOnRealTimeAndTicksWithTheTotal) {
     EXPECT_EQ(sounds->audioSource->oneShots().back().clip, sounds->BtnSound);
 }
 
+TEST_F(RunRewardsTest, TheCountUpsTicksOverlapNoLouderThanOneTick) {
+    // A tick each frame outlasts several frames; at full volume the pile of them clipped.
+    endRun(Gametype::Mission, 2.5f, 3, 2);
+    nextTimeBonus(70);
+    openComplete();
+    sounds->BtnSound = AudioClip::silence("BtnSound", 0.12f);
+    sounds->audioSource->clearRecords();
+    complete.stats->AnimationText();
+    seconds(1.0);
+    const auto& ticks = sounds->audioSource->oneShots();
+    ASSERT_GE(ticks.size(), 40u);
+    const double frameSeconds = Time::unscaledDeltaTime();
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        // What still sounds when tick i starts: it and the ticks started less than a clip ago.
+        double sounding = 0.0;
+        for (std::size_t k = 0; k <= i; ++k)
+            if (static_cast<double>(ticks[i].frame - ticks[k].frame) * frameSeconds < 0.12) sounding += ticks[k].volumeScale;
+        EXPECT_LE(sounding, 1.2) << "tick " << i;
+        EXPECT_GT(ticks[i].volumeScale, 0.05f) << "tick " << i << " is inaudible";
+    }
+}
+
 TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnOnceAndHidesTheButton) {
     endRun(Gametype::Mission, 0.037f, 0, 0);  // 3.7 + 500 + 60 = 563.7
     GameStats::CoinCount(0);
