@@ -76,6 +76,7 @@ void Platform::makeEngine() {
     // Finished web requests enter the frame with the other platform events, before any step.
     engine_->addHook(FramePhase::PlatformEvents, [] {
         HttpBackend::current().pump();
+        AudioBackend::current().pump();
         AnalyticsService::current().pump(Time::unscaledTimePrecise());
     });
     // The store commits the writes of each frame in one transaction, once the frame is done.

@@ -72,7 +72,14 @@ protected:
         backend_.reset();
         return test::readWav(path_);
     }
-    static void wait(double s) { std::this_thread::sleep_for(std::chrono::duration<double>(s)); }
+    // As the frames do: the backend finishes its fades between them.
+    void wait(double s) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
+        while (std::chrono::steady_clock::now() < end) {
+            if (backend_) backend_->pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
 
     std::string path_;
     std::unique_ptr<OpenAlBackend> backend_;
@@ -129,6 +136,56 @@ TEST_F(OpenAl, TheGlobalPauseHoldsWhatSoundsAndLiftingItGoesOnWhileMuteSilences)
     EXPECT_TRUE(s[0].first && !s[1].first && s[2].first && !s[3].first);
     EXPECT_EQ(s.size(), 4u) << "the sound came and went more often";
     for (std::size_t i = 0; i < 3; ++i) EXPECT_GT(s[i].second, 0.2) << "stretch " << i;
+}
+
+// The largest jump from one sample to the next beyond what the wave itself does: a sound cut
+// off or let in at once where it stood.
+double largestStep(const test::Wave& w) {
+    double worst = 0;
+    for (std::size_t i = 2; i < w.samples.size(); ++i)
+        worst = std::max(worst, static_cast<double>(std::abs(w.samples[i] - 2 * w.samples[i - 1] + w.samples[i - 2])));
+    return worst;
+}
+
+// A tone that starts at rest, as the game's clips do, so that only a cut can jump.
+std::shared_ptr<AudioClip> softTone(const char* name, float seconds) {
+    std::vector<float> s = tone(name, seconds, 220.f)->samples();
+    for (std::size_t i = 0; i < 441 && i < s.size(); ++i) s[i] *= static_cast<float>(i) / 441.f;
+    return AudioClip::create(name, std::move(s), 22050);
+}
+
+TEST_F(OpenAl, PausingStoppingAndLeavingFadeInsteadOfClicking) {
+    ASSERT_TRUE(backend_);
+    auto loop = softTone("Loop", 1.f);  // a smooth wave: its own steps are tiny
+    AudioSource& music = source("Music");
+    music.setClip(loop);
+    music.setLoop(true);
+    AudioSource& effects = source("Effects");
+    music.play();
+    effects.playOneShot(softTone("Long", 3.f));
+    wait(0.3);
+    music.pause();
+    wait(0.3);
+    music.unPause();
+    wait(0.3);
+    AudioListener::setPause(true);
+    wait(0.3);
+    AudioListener::setPause(false);
+    wait(0.3);
+    music.play();  // from the start again, where it was sounding
+    wait(0.3);
+    effects.stop();
+    music.stop();
+    wait(0.3);
+    music.play();
+    wait(0.3);
+    platform_.restartEngine();  // the scene goes, its sources with it
+    wait(0.3);
+    const test::Wave w = stopAndRecording();
+    ASSERT_GT(w.seconds(), 2.5);
+    EXPECT_GT(test::peak(w.samples), 0.4) << "the tones were heard";
+    // A 220 Hz wave at 0.5 steps by at most 0.01 at this rate; a cut steps by up to 0.5.
+    EXPECT_LT(largestStep(w), 0.03);
 }
 
 TEST_F(OpenAl, AClipIsMadeAndUploadedOnceAndLetGoWhenNothingHoldsIt) {

@@ -23,6 +23,8 @@ public:
     virtual void release(const AudioSource& source) = 0;  // the source is being destroyed
     virtual void setMasterVolume(float volume) = 0;
     virtual void setGlobalPause(bool paused) = 0;
+    // Once a frame: a device finishes what it does over time (fades before a pause or a stop).
+    virtual void pump() {}
 
     // The backend in use; the null backend until one is installed.
     static AudioBackend& current();

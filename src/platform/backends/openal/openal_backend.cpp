@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -53,12 +54,29 @@ struct OpenAlBackend::Impl {
     std::array<Voice, OpenAlBackend::oneShotVoices> voices{};
     std::vector<ALuint> heldByGlobal;  // sources the global pause stopped, to resume on lifting it
 
+    // The device cuts a sound at once when it pauses or stops it, and lets a resumed one in at
+    // full gain: a click each time. Gain changes it eases in over one mix, so a sound that goes
+    // is first turned down and paused or stopped a little later (pump()), and one that comes
+    // back starts silent and is turned up a little later.
+    using Clock = std::chrono::steady_clock;
+    enum class After { Delete, Pause, Raise, HoldAll, RaiseListener };
+    struct Fade {
+        ALuint src;  // 0 for the listener's
+        After then;
+        Clock::time_point due;
+    };
+    std::vector<Fade> fades;
+    Clock::duration fadeTime = std::chrono::milliseconds(60);
+    float master = 1.f;
+
     ~Impl() {
         if (context) {
             for (auto& [_, ch] : channels)
                 if (ch.src) alDeleteSources(1, &ch.src);
             for (auto& v : voices)
                 if (v.src) alDeleteSources(1, &v.src);
+            for (const Fade& f : fades)
+                if (f.then == After::Delete) alDeleteSources(1, &f.src);
             for (auto& [_, b] : buffers) alDeleteBuffers(1, &b.id);
             alcMakeContextCurrent(nullptr);
             alcDestroyContext(context);
@@ -129,6 +147,8 @@ struct OpenAlBackend::Impl {
         };
         for (auto& [_, ch] : channels) detach(ch.src);
         for (auto& v : voices) detach(v.src);
+        for (const Fade& f : fades)
+            if (f.then == After::Delete) detach(f.src);
         alDeleteBuffers(1, &id);
     }
 
@@ -153,7 +173,67 @@ struct OpenAlBackend::Impl {
     }
     void unhold(ALuint src) { std::erase(heldByGlobal, src); }
 
-    // Starts or resumes `src`, unless a pause says it must wait.
+    void cancelFades(ALuint src) {
+        std::erase_if(fades, [src](const Fade& f) { return f.src == src && f.then != After::Delete; });
+    }
+    bool fading(ALuint src) const {
+        return std::any_of(fades.begin(), fades.end(), [src](const Fade& f) { return f.src == src; });
+    }
+    void later(ALuint src, After then) { fades.push_back({src, then, Clock::now() + fadeTime}); }
+
+    // The gain `src` should sound at now: its owner's volume and mute, its one-shot's scale.
+    float gainOf(ALuint src) {
+        for (auto& [_, ch] : channels)
+            if (ch.src == src) return gain(ch, 1.f);
+        for (auto& v : voices)
+            if (v.src == src && v.owner)
+                if (auto it = channels.find(v.owner); it != channels.end()) return gain(it->second, v.scale);
+        return 0.f;
+    }
+
+    // Lets `src` go: a sounding one fades out first and is deleted by pump(). Its place gets a
+    // new source, or none (0) when `replace` is false.
+    ALuint retire(ALuint src, bool replace) {
+        if (src) {
+            unhold(src);
+            cancelFades(src);
+            if (state(src) == AL_PLAYING) {
+                alSourcef(src, AL_GAIN, 0.f);
+                later(src, After::Delete);
+            } else {
+                alSourceStop(src);
+                alDeleteSources(1, &src);
+            }
+        }
+        ALuint fresh = 0;
+        if (replace) alGenSources(1, &fresh);
+        return fresh;
+    }
+
+    // Pauses `src` once it has faded out.
+    void pauseSoftly(ALuint src) {
+        cancelFades(src);
+        if (state(src) != AL_PLAYING) return;
+        alSourcef(src, AL_GAIN, 0.f);
+        later(src, After::Pause);
+    }
+
+    // Resumes a paused `src` silent and turns it up once it sounds; one still fading out to a
+    // pause just turns up again.
+    void resumeSoftly(ALuint src) {
+        const bool wasGoing = std::any_of(fades.begin(), fades.end(),
+                                          [src](const Fade& f) { return f.src == src && f.then == After::Pause; });
+        cancelFades(src);
+        if (wasGoing) {
+            alSourcef(src, AL_GAIN, gainOf(src));
+            return;
+        }
+        alSourcef(src, AL_GAIN, 0.f);
+        alSourcePlay(src);
+        later(src, After::Raise);
+    }
+
+    // Starts `src`, unless a pause says it must wait.
     void start(ALuint src, bool selfPaused) {
         alSourcePlay(src);
         if (globalPause)
@@ -185,6 +265,14 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::open() {
     impl->canTellLoss = alcIsExtensionPresent(impl->device, "ALC_EXT_disconnect") == ALC_TRUE;
     for (auto& v : impl->voices) alGenSources(1, &v.src);
     impl->heldByGlobal.reserve(64);
+    impl->fades.reserve(128);
+    // The device takes up a change at its next mix and eases it over that mix: two mixes and a
+    // little more.
+    ALCint refresh = 0;
+    alcGetIntegerv(impl->device, ALC_REFRESH, 1, &refresh);
+    if (refresh > 0)
+        impl->fadeTime = std::chrono::duration_cast<Impl::Clock::duration>(
+            std::chrono::duration<double>(std::clamp(2.5 / refresh, 0.02, 0.2)));
     if (alGetError() != AL_NO_ERROR) {
         Log::warning("The audio device has no room for the game's voices; the game goes on without sound");
         return nullptr;
@@ -205,9 +293,9 @@ void OpenAlBackend::play(const AudioSource& source, const AudioClip& clip, float
     ch.pitch = source.pitch();
     ch.loop = source.loop();
     ch.selfPaused = false;
+    // What it was sounding fades out on its own device source.
+    if (ch.src && Impl::state(ch.src) != AL_INITIAL) ch.src = m.retire(ch.src, true);
     if (!ch.src) alGenSources(1, &ch.src);
-    alSourceStop(ch.src);
-    m.unhold(ch.src);
     alSourcei(ch.src, AL_BUFFER, static_cast<ALint>(m.bufferFor(clip)));
     alSourcef(ch.src, AL_GAIN, Impl::gain(ch, 1.f));
     alSourcef(ch.src, AL_PITCH, ch.pitch);
@@ -231,8 +319,10 @@ void OpenAlBackend::playOneShot(const AudioSource& source, const AudioClip& clip
         }
         if (!pick || v.started < pick->started) pick = &v;
     }
-    alSourceStop(pick->src);
-    m.unhold(pick->src);
+    if (const ALint st = Impl::state(pick->src); st == AL_PLAYING || st == AL_PAUSED)
+        pick->src = m.retire(pick->src, true);
+    else
+        m.cancelFades(pick->src);
     pick->owner = &source;
     pick->scale = volumeScale;
     pick->started = ++m.oneShotSeq;
@@ -247,13 +337,15 @@ void OpenAlBackend::playOneShot(const AudioSource& source, const AudioClip& clip
 void OpenAlBackend::stop(const AudioSource& source) {
     Impl& m = *impl_;
     if (m.lost) return;
-    if (auto it = m.channels.find(&source); it != m.channels.end()) it->second.selfPaused = false;
-    m.forEachOf(source, [&](ALuint src, float, bool) {
-        alSourceStop(src);
-        m.unhold(src);
-    });
+    if (auto it = m.channels.find(&source); it != m.channels.end()) {
+        it->second.selfPaused = false;
+        if (it->second.src) it->second.src = m.retire(it->second.src, false);
+    }
     for (auto& v : m.voices)
-        if (v.owner == &source) v.owner = nullptr;
+        if (v.owner == &source) {
+            v.src = m.retire(v.src, true);
+            v.owner = nullptr;
+        }
 }
 
 void OpenAlBackend::setPaused(const AudioSource& source, bool paused) {
@@ -263,11 +355,16 @@ void OpenAlBackend::setPaused(const AudioSource& source, bool paused) {
     m.forEachOf(source, [&](ALuint src, float, bool) {
         const ALint st = Impl::state(src);
         if (paused) {
-            if (st == AL_PLAYING) alSourcePause(src);
+            m.pauseSoftly(src);
             // A source the global pause holds stays held, and now also waits for its un-pause.
             m.unhold(src);
-        } else if (st == AL_PAUSED) {
-            m.start(src, false);
+        } else if (m.globalPause) {
+            // Held by the global pause now: it sounds again when that lifts.
+            m.cancelFades(src);
+            alSourcef(src, AL_GAIN, m.gainOf(src));
+            if (st == AL_PAUSED) m.start(src, false);
+        } else if (st == AL_PAUSED || m.fading(src)) {
+            m.resumeSoftly(src);
         }
     });
 }
@@ -278,7 +375,10 @@ void OpenAlBackend::setVolume(const AudioSource& source, float volume, bool mute
     Impl::Channel& ch = m.channelFor(source);
     ch.volume = volume;
     ch.mute = mute;
-    m.forEachOf(source, [&](ALuint src, float scale, bool) { alSourcef(src, AL_GAIN, Impl::gain(ch, scale)); });
+    m.forEachOf(source, [&](ALuint src, float scale, bool) {
+        // One that fades to a pause stays down; one that fades in is turned up to this later.
+        if (!m.fading(src)) alSourcef(src, AL_GAIN, Impl::gain(ch, scale));
+    });
 }
 
 void OpenAlBackend::setPitch(const AudioSource& source, float pitch) {
@@ -302,22 +402,30 @@ void OpenAlBackend::release(const AudioSource& source) {
     auto it = m.channels.find(&source);
     for (auto& v : m.voices)
         if (v.owner == &source) {
-            if (!m.lost) alSourceStop(v.src);
+            if (!m.lost) v.src = m.retire(v.src, true);
             m.unhold(v.src);
             v.owner = nullptr;
         }
     if (it == m.channels.end()) return;
     if (it->second.src) {
-        m.unhold(it->second.src);
-        alSourceStop(it->second.src);
-        alDeleteSources(1, &it->second.src);
+        if (m.lost) {
+            m.unhold(it->second.src);
+            alDeleteSources(1, &it->second.src);
+        } else {
+            m.retire(it->second.src, false);
+        }
     }
     m.channels.erase(it);
 }
 
 void OpenAlBackend::setMasterVolume(float volume) {
-    if (impl_->lost) return;
-    alListenerf(AL_GAIN, std::clamp(volume, 0.f, 1.f));
+    Impl& m = *impl_;
+    m.master = std::clamp(volume, 0.f, 1.f);
+    if (m.lost) return;
+    // Under the global pause, or while the sound comes back from it, the listener's own fade
+    // sets it.
+    const bool listenerFading = std::any_of(m.fades.begin(), m.fades.end(), [](const Impl::Fade& f) { return f.src == 0; });
+    if (!m.globalPause && !listenerFading) alListenerf(AL_GAIN, m.master);
 }
 
 void OpenAlBackend::setGlobalPause(bool paused) {
@@ -325,17 +433,64 @@ void OpenAlBackend::setGlobalPause(bool paused) {
     if (paused == m.globalPause) return;
     m.globalPause = paused;
     if (!m.ok()) return;
+    const bool holding = std::any_of(m.fades.begin(), m.fades.end(),
+                                     [](const Impl::Fade& f) { return f.then == Impl::After::HoldAll; });
+    m.cancelFades(0);
     if (paused) {
-        auto holdIfPlaying = [&](ALuint src) {
-            if (src && Impl::state(src) == AL_PLAYING) m.hold(src);
-        };
-        for (auto& [_, ch] : m.channels) holdIfPlaying(ch.src);
-        for (auto& v : m.voices) holdIfPlaying(v.src);
+        // Everything fades out through the listener, then holds where it is.
+        alListenerf(AL_GAIN, 0.f);
+        m.later(0, Impl::After::HoldAll);
+        return;
+    }
+    if (holding) {
+        // Lifted before anything was held: it only turns up again.
+        alListenerf(AL_GAIN, m.master);
         return;
     }
     for (ALuint src : m.heldByGlobal)
         if (Impl::state(src) == AL_PAUSED) alSourcePlay(src);
     m.heldByGlobal.clear();
+    m.later(0, Impl::After::RaiseListener);
+}
+
+void OpenAlBackend::pump() {
+    Impl& m = *impl_;
+    if (m.fades.empty() || m.lost) return;
+    const auto now = Impl::Clock::now();
+    // Each one due is done and taken off; what it does never adds another.
+    for (std::size_t i = 0; i < m.fades.size();) {
+        const Impl::Fade f = m.fades[i];
+        if (f.due > now) {
+            ++i;
+            continue;
+        }
+        m.fades.erase(m.fades.begin() + static_cast<std::ptrdiff_t>(i));
+        switch (f.then) {
+        case Impl::After::Delete:
+            alSourceStop(f.src);
+            alDeleteSources(1, &f.src);
+            break;
+        case Impl::After::Pause:
+            // Held by the global pause meanwhile or not, it now waits for its own un-pause.
+            m.unhold(f.src);
+            if (Impl::state(f.src) == AL_PLAYING) alSourcePause(f.src);
+            break;
+        case Impl::After::Raise:
+            alSourcef(f.src, AL_GAIN, m.gainOf(f.src));
+            break;
+        case Impl::After::HoldAll: {
+            auto holdIfPlaying = [&](ALuint src) {
+                if (src && Impl::state(src) == AL_PLAYING) m.hold(src);
+            };
+            for (auto& [_, ch] : m.channels) holdIfPlaying(ch.src);
+            for (auto& v : m.voices) holdIfPlaying(v.src);
+            break;
+        }
+        case Impl::After::RaiseListener:
+            alListenerf(AL_GAIN, m.master);
+            break;
+        }
+    }
 }
 
 bool OpenAlBackend::live() const { return !impl_->lost && const_cast<Impl&>(*impl_).ok(); }

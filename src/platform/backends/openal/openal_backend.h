@@ -28,6 +28,7 @@ public:
     void release(const AudioSource& source) override;
     void setMasterVolume(float volume) override;
     void setGlobalPause(bool paused) override;
+    void pump() override;
 
     // The device still works; false once it was lost.
     bool live() const;
