@@ -469,6 +469,10 @@ void GameManager::BoosterSound() {
     // The run's end mutes the nitro in the moment before this; its whoosh stays unheard then.
     if (isGameOver || isGameComplete || isMsgCallOff) return;
     AudioSource& source = *SoundMg->boosterSource;
+    // A traffic hit pauses this source, and only a resume lifts that: the whoosh would wait
+    // there, unheard, with what was left of the last one. While the run drives, what is held
+    // is stale.
+    if (source.isPaused() && !isGamePause && !isplayerrevive) source.stop();
     source.setMute(false);
     source.playOneShot(SoundMg->Right);
     source.setVolume(Prefs::current().getFloat("Nos"));

@@ -132,6 +132,30 @@ TEST_F(BoosterTest, TheNitroSoundStartsAQuarterSecondLaterAtTheNosVolume) {
     EXPECT_FLOAT_EQ(sounds->boosterSource->volume(), 0.5f);
 }
 
+// A traffic hit while the last whoosh still rings pauses the nitro's source; the next nitro is
+// still heard, at once, and not only after a pause and resume.
+TEST_F(BoosterTest, ANitroAfterATrafficHitIsHeard) {
+    startDriving();
+    sounds->Right = AudioClip::silence("Right", 1.2f);
+    pickUp();
+    gm->BoosterCallBack();  // one pickup: a second of nitro, the whoosh rings on after it
+    seconds(1.1);
+    ASSERT_FALSE(gm->isBoosterActive);
+    gm->LevelFailedCallBack();
+    ASSERT_TRUE(sounds->boosterSource->isPaused());
+    seconds(2.0);
+    pickUp();
+    gm->BoosterCallBack();
+    seconds(0.3);
+    AudioSource& nitro = *sounds->boosterSource;
+    ASSERT_EQ(nitro.oneShots().size(), 2u);
+    EXPECT_FALSE(nitro.isPaused());
+    EXPECT_TRUE(nitro.isPlaying());
+    EXPECT_EQ(nitro.voicesSounding(), 1u);
+    seconds(1.5);
+    EXPECT_EQ(nitro.voicesSounding(), 0u) << "the whoosh played out";
+}
+
 TEST_F(BoosterTest, AfterAFullNitroTheNextPickupGivesAThirdOfAGaugeAtTheThirdLevel) {
     startDriving();
     pickUps(3);
