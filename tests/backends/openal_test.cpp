@@ -188,6 +188,41 @@ TEST_F(OpenAl, PausingStoppingAndLeavingFadeInsteadOfClicking) {
     EXPECT_LT(largestStep(w), 0.03);
 }
 
+// The two pauses overlap in either order, also inside each other's fades: a source paused by
+// itself stays silent when the global pause lifts, and sounds again on its own un-pause.
+TEST_F(OpenAl, ASourcePausedUnderTheGlobalPauseWaitsForItsOwnUnPause) {
+    ASSERT_TRUE(backend_);
+    AudioSource& music = source("Music");
+    music.setClip(tone("Loop", 1.f));
+    music.setLoop(true);
+    music.play();
+    wait(0.4);
+    AudioListener::setPause(true);
+    wait(0.3);
+    music.pause();  // while held
+    AudioListener::setPause(false);
+    wait(0.4);
+    music.unPause();
+    wait(0.4);
+    music.pause();
+    AudioListener::setPause(true);  // while the source still fades to its pause
+    wait(0.01);
+    AudioListener::setPause(false);
+    wait(0.4);
+    music.unPause();
+    wait(0.4);
+    auto s = stretches(stopAndRecording());
+    if (!s.empty() && !s.front().first) s.erase(s.begin());
+    ASSERT_EQ(s.size(), 5u) << "sound, held, sound, paused, sound";
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        EXPECT_EQ(s[i].first, i % 2 == 0) << "stretch " << i;
+        // The last one ends where the device is closed, a little after the last wait.
+        if (i + 1 < s.size()) {
+            EXPECT_GT(s[i].second, 0.25) << "stretch " << i;
+        }
+    }
+}
+
 TEST_F(OpenAl, AClipIsMadeAndUploadedOnceAndLetGoWhenNothingHoldsIt) {
     ASSERT_TRUE(backend_);
     AudioSource& s = source("S");
