@@ -535,6 +535,8 @@ void GameManager::ConfirmFailed() {
     // A hit blink still under way would show the car again under the panel.
     stopRoutine(hitBlink_);
     show(Player, false);
+    // As at the finish: the cockpit's hum would go on under the panel for as long as it shows.
+    show(dashboardsound, false);
     SoundMg->audioSource->setMute(false);
     show(chunksEnviroments, false);
 }

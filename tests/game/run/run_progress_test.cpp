@@ -88,6 +88,16 @@ TEST_F(MissionClockTest, TheFailTransitionRunsOnlyOnce) {
     EXPECT_FALSE(on(gm->lvlFailPanel));
 }
 
+// The cockpit's hum went on under the fail panel, long after the car was gone.
+TEST_F(MissionClockTest, TheFailPanelSilencesTheCockpitHumAsCompletionDoes) {
+    startRun(Gametype::infinite);
+    frames(1);
+    gm->dashboardsound->setActive(true);  // driven from the dashboard camera
+    gm->ConfirmFailed();
+    EXPECT_TRUE(on(gm->lvlFailPanel));
+    EXPECT_FALSE(on(gm->dashboardsound));
+}
+
 class ChallengeRunTest : public RunFixture {
 protected:
     void startCourse(int course) {
