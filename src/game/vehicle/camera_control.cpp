@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/vehicle/my_player.h"
+#include "platform/core/time.h"
 #include "platform/core/transform.h"
 
 namespace rb::game {
@@ -12,6 +13,25 @@ void CameraControl::start() {
     controller = MyPlayer::Instance;
 }
 
+namespace {
+float pullAt(float speed) { return speed >= 70.f ? std::abs(speed) / 150.f - 0.85f : 0.45f; }
+}  // namespace
+
+// While another camera showed, this one stood where it was left, however far behind the car now
+// is: pulled from there, its first frame would look from that old spot and the next steps would
+// swing past the car and back. It comes on where following all along would have put it: a car
+// going steadily down the road leaves it one step's travel over (1 - pull) behind the anchor.
+void CameraControl::onEnable() {
+    if (cameralocations.empty() || !cameralocations.front()) return;
+    glm::vec3 p = cameralocations.front()->transform().position();
+    const MyPlayer* car = controller ? controller.get() : MyPlayer::Instance.get();
+    if (car) {
+        smoothtime = pullAt(car->speed);
+        p.z -= car->speed * Time::fixedDeltaTime() / (1.f - smoothtime);
+    }
+    transform().setPosition(p);
+}
+
 void CameraControl::fixedUpdate() {
     const glm::vec3 anchor = cameralocations.at(0)->transform().position();
     const glm::vec3 own = transform().position();
@@ -19,7 +39,7 @@ void CameraControl::fixedUpdate() {
     transform().setPosition(anchor * (1.f - s) + own * s);
 
     const float speed = controller->speed;
-    smoothtime = speed >= 70.f ? std::abs(speed) / 150.f - 0.85f : 0.45f;
+    smoothtime = pullAt(speed);
 }
 
 void CameraControl::listReferences(ReferenceList& refs) const {

@@ -22,6 +22,7 @@ public:
     int locationIndicator = 2;
     Handle<GameObject> CameraFolder;
 
+    void onEnable() override;
     void start() override;
     void fixedUpdate() override;
 };

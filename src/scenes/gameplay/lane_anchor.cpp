@@ -6,6 +6,10 @@
 
 namespace rb::scenes {
 
+// The anchor only follows the body while its camera shows: that camera comes on from the lane
+// the car is in now, not the one it was in when the camera was last shown.
+void LaneAnchor::onEnable() { fixedUpdate(); }
+
 void LaneAnchor::fixedUpdate() {
     if (!anchor || !body) return;
     Transform& t = anchor->transform();

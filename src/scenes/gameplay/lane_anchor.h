@@ -13,6 +13,7 @@ public:
     Handle<GameObject> anchor;  // under the car's root, which never moves sideways
     Handle<GameObject> body;    // the anchor's sibling that moves between the lanes
 
+    void onEnable() override;
     void fixedUpdate() override;
     void listReferences(ReferenceList& refs) const override;
 };

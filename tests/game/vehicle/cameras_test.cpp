@@ -77,6 +77,33 @@ TEST_F(CameraTest, CameraControlPullsByTheSpeedOfTheCar) {
     }
 }
 
+// The zoom camera is off while another shows; the car goes on meanwhile. Switched on, it must
+// look from where it sits while following, not pull in from where it was left and swing past the
+// car and back. The anchor moves as the car does, after each step's camera pull.
+TEST_F(CameraTest, CameraControlComesOnWhereItFollows) {
+    GameObject& anchor = object("Anchor", {0.f, 2.f, 10.f});
+    GameObject& camObj = object("Camera");
+    auto& control = camObj.addComponent<CameraControl>();
+    control.cameralocations = {&anchor};
+    frames(3, 0.02f);
+    camObj.setActive(false);
+    for (float speed : {95.f, 40.f, 150.f}) {
+        SCOPED_TRACE(speed);
+        player->speed = speed;
+        anchor.transform().setPosition(anchor.transform().position() + glm::vec3(3.5f, 0.f, 900.f));
+        camObj.setActive(true);
+        const glm::vec3 shown = camObj.transform().position() - anchor.transform().position();
+        EXPECT_NEAR(shown.x, 0.f, 1e-4f);
+        for (int i = 0; i < 4; ++i) {
+            frames(1, 0.02f);
+            anchor.transform().setPosition(anchor.transform().position() + glm::vec3(0.f, 0.f, speed * 0.02f));
+            EXPECT_NEAR(glm::distance(camObj.transform().position() - anchor.transform().position(), shown), 0.f,
+                        1e-3f);
+        }
+        camObj.setActive(false);
+    }
+}
+
 TEST_F(CameraTest, CameraControlFindsTheCarModel) {
     GameObject& model = object("Model");
     model.setTag("Player");
