@@ -1,4 +1,8 @@
 // The garage on the real scene: browsing, ownership, purchases with coins and gems, car videos.
+#include <string>
+#include <utility>
+
+#include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include "game/menus/car_selection.h"
@@ -51,6 +55,40 @@ TEST_F(GarageTest, CarZeroIsOwnedOnceAnyCardHasOpenedAndTheChosenCarIsShown) {
     EXPECT_EQ(g.currentCointxt->text, "5000");
     EXPECT_TRUE(shown(menu().GarageCamera));
     EXPECT_FALSE(shown(menu().MenuCamera));
+}
+
+// A finger's press arrives during the frame's updates, as the UI's event system hands it on.
+class PressDuringUpdate : public Component {
+public:
+    Button* button = nullptr;
+    void update() override {
+        if (button) std::exchange(button, nullptr)->onClick.invoke();
+    }
+};
+
+// The frame that opens the garage is drawn before anything in it has run a step: it must already
+// look at the car from the orbit's distance and show the real balance.
+TEST_F(GarageTest, TheFrameThatOpensTheGarageLooksAtTheTurntableWithTheBalance) {
+    openMenu();
+    GameObject* eye = engine().findAllByName("GarageOrbitCamera", true).at(0);
+    GameObject* target = engine().findAllByName("GarageTarget", true).at(0);
+    auto& presser = engine().createObject("Finger").addComponent<PressDuringUpdate>();
+    presser.button = find("MainMenuPanel/GarageBtn")->getComponent<Button>();
+    bool drawn = false;
+    float distance = 0.f;
+    std::string coins;
+    engine().addHook(FramePhase::Render, [&] {
+        if (drawn || !eye->activeInHierarchy()) return;
+        drawn = true;
+        distance = glm::distance(eye->transform().position(), target->transform().position());
+        coins = CarSelection::Instance->currentCointxt->text;
+    });
+    frames(1);
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(distance, 10.f, 0.01f);
+    EXPECT_EQ(coins, "5000");
+    frames(1);  // the orbit's own first step keeps that view
+    EXPECT_NEAR(glm::distance(eye->transform().position(), target->transform().position()), 10.f, 0.01f);
 }
 
 TEST_F(GarageTest, TheArrowsStopAtBothEndsAndBrowsingNeverChoosesACar) {

@@ -17,7 +17,12 @@ void CarSelection::awake() {
     if (!Instance) Instance = this;
 }
 
-void CarSelection::onEnable() { invoke("ShowCarModel", kShowDelay); }
+// The car comes out a moment later; the balances are right from the first frame, not the label's
+// blank 0.
+void CarSelection::onEnable() {
+    if (currentCointxt && gemstext) showBalances();
+    invoke("ShowCarModel", kShowDelay);
+}
 
 void CarSelection::start() { localgamestate = GameStats::Instance; }
 

@@ -128,6 +128,11 @@ void buildShowroom(Menu& m) {
     orbit.distanceMax = 14.f;
     orbit.yMinLimit = 2.f;  // never below the floor
     orbit.yMaxLimit = 60.f;
+    // Where the orbit starts (20 degrees up, at its distance): the frame that switches the garage
+    // on draws before the orbit's first step, and would otherwise look out from inside the car.
+    const glm::quat startView = Transform::euler({20.f, 0.f, 0.f});
+    eye.transform().setLocalRotation(startView);
+    eye.transform().setLocalPosition(startView * glm::vec3(0.f, 0.f, -orbit.distance));
     rig.setActive(false);
     menu.GarageCamera = &rig;
     m.garageCamera = &garageCam;
