@@ -1,4 +1,7 @@
 // The 3D pass drawn offscreen and read back: lit surfaces, fog, emission, culling, instancing.
+#include <algorithm>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "backends/gl_fixture.h"
@@ -7,6 +10,7 @@
 #include "platform/render/light.h"
 #include "platform/render/material.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/render/shader_library.h"
 #include "platform/core/log.h"
 
@@ -194,6 +198,43 @@ TEST_F(SceneDraw, ListedShaderVariantsAreBuiltBeforeTheyAreDrawnAndUnknownOnesAr
     EXPECT_TRUE(log->contains("No shader \"Roadblaze/Chrome\" to prepare"));
     draw();
     EXPECT_EQ(log->count("No shader \"Roadblaze/Chrome\" to prepare"), 1) << "named once";
+}
+// A car moves in physics steps of 0.02 s, and at 60 frames a second every sixth frame has none.
+// The flames it leaves behind must trail as far on that frame as on the others, not collapse
+// onto the exhaust and stretch out again.
+TEST_F(SceneDraw, AWorldSpaceTrailKeepsItsLengthBehindAnEmitterMovingInPhysicsSteps) {
+    open(192, 96);
+    GameObject& c = engine().createObject("Camera");
+    c.addComponent<Camera>().clearColor = {0.2f, 0.3f, 0.5f, 1.f};
+    GameObject& exhaust = engine().createObject("Exhaust");
+    exhaust.transform().setLocalPosition({2.f, 0.f, 20.f});
+    auto& fx = exhaust.addComponent<Particles>();
+    fx.color = glm::vec4(1.f);
+    fx.speed = 0.f;
+    fx.lifetime = 0.3f;
+    fx.rate = 120.f;
+    fx.size = fx.endSize = 0.6f;
+    auto trailColumns = [&] {
+        const PixelImage img = draw();
+        int lit = 0;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (pixelAt(img, x, y).r > 150) {
+                    ++lit;
+                    break;
+                }
+        return lit;
+    };
+    std::vector<int> spans;
+    for (int frame = 0; frame < 24; ++frame) {
+        if (frame % 6 != 5) exhaust.transform().setLocalPosition(exhaust.transform().localPosition() + glm::vec3(0.6f, 0.f, 0.f));
+        step(1);
+        const int span = trailColumns();
+        if (frame >= 12) spans.push_back(span);  // once the trail has grown to its length
+    }
+    const auto [shortest, longest] = std::minmax_element(spans.begin(), spans.end());
+    EXPECT_GT(*shortest, 15) << "the trail runs behind the exhaust";
+    EXPECT_LE(*longest - *shortest, 4) << "shortest " << *shortest << ", longest " << *longest;
 }
 }  // namespace
 }  // namespace rb::test

@@ -595,15 +595,30 @@ void GlRenderBackend::Impl::drawParticles() {
             const Transform& tr = p->transform();
             const glm::vec3 origin = tr.position();
             const std::uint64_t id = (static_cast<std::uint64_t>(p->id().index) << 32) | p->id().generation;
-            // The emitter's speed, so particles stay behind where they left it.
+            // The emitter's speed, so particles stay behind where they left it. A car moves in
+            // physics steps that do not fall on every frame: measured over one frame, its speed
+            // reads 0 on a frame without a step and too much on the others, and its flames
+            // collapse onto it and stretch out again. It is measured over a tenth of a second.
             auto it = std::find_if(emitters.begin(), emitters.end(), [&](const Emitter& e) { return e.id == id; });
             if (it == emitters.end()) {
-                emitters.push_back({id, origin, glm::vec3(0.f), frame});
+                emitters.push_back({id, glm::vec3(0.f), frame, origin});
                 it = emitters.end() - 1;
             } else if (it->frame != frame) {
-                if (dt > 1e-5f && it->frame == frame - 1) it->velocity = (origin - it->last) / dt;
-                if (it->frame != frame - 1) it->velocity = glm::vec3(0.f);
-                it->last = origin;
+                if (it->frame != frame - 1) {
+                    *it = Emitter{id, glm::vec3(0.f), frame, origin};
+                } else {
+                    constexpr float kWindow = 0.1f;
+                    it->sinceTime += dt;
+                    const bool whole = it->sinceTime >= kWindow - 1e-4f;  // six frames' dt add up a hair short
+                    // Until a whole window has passed, the mean since the emitter was first seen.
+                    if (it->sinceTime > 1e-5f && (!it->measured || whole))
+                        it->velocity = (origin - it->since) / it->sinceTime;
+                    if (whole) {
+                        it->since = origin;
+                        it->sinceTime = 0.f;
+                        it->measured = true;
+                    }
+                }
                 it->frame = frame;
             }
             const glm::vec3 vel = p->worldSpace ? it->velocity : glm::vec3(0.f);

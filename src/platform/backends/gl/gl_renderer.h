@@ -150,9 +150,11 @@ struct GlRenderBackend::Impl {
     std::vector<gl::ColorVertex> colorVerts;
     struct Emitter {
         std::uint64_t id;
-        glm::vec3 last;
         glm::vec3 velocity;
         std::int64_t frame;
+        glm::vec3 since;        // where the current measuring window began
+        float sinceTime = 0.f;  // game time since then
+        bool measured = false;  // a whole window has been measured
     };
     std::vector<Emitter> emitters;
     gl::StreamBuffer instanceBuffer, colorBuffer, uiBuffer;
