@@ -426,6 +426,30 @@ TEST_F(GameplayRunTest, TheZoomCameraKeepsTheCarInViewInEveryLane) {
     }
 }
 
+// Switched to from the chase view, the zoom camera shows the car from its first frame on, in the
+// lane the car has gone to meanwhile, and does not swing past it and back.
+TEST_F(GameplayRunTest, TheZoomCameraComesOnBehindTheCarInTheLaneItIsIn) {
+    startRun(Splash::Gametype::freeMode);
+    clearTraffic();
+    seconds(3.5);
+    Input::setKey(Key::Left, true);
+    seconds(2.5);
+    Input::setKey(Key::Left, false);
+    seconds(1.0);
+    ASSERT_NEAR(bodyX(), -9.f, 0.5f);
+    gm_->ChangeCamera();
+    ASSERT_EQ(gm_->cameraCounter, 2);
+    const Camera& cam = *gm_->zoomCamera->getComponent<Camera>();
+    for (int frame = 0; frame < 6; ++frame) {
+        SCOPED_TRACE(frame);
+        const CarInView in = carInView(*gm_, cam);
+        EXPECT_GT(in.nearest, cam.nearClip);
+        EXPECT_LT(in.across, 0.6f);
+        EXPECT_LT(cam.transform().position().z, carZ());
+        frames(1);
+    }
+}
+
 // The snow chapter goes on snowing in every view the camera button picks, and no other does.
 TEST_F(GameplayRunTest, SnowFallsInEveryViewOfTheSnowChapterAndInNoOtherChapter) {
     for (int chapter : {3, 0}) {
