@@ -33,6 +33,7 @@
 #include "platform/ui/ui_layout.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
+#include "platform/render/particles.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/store/prefs.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -462,7 +463,12 @@ TEST_F(GameplayRunTest, SnowFallsInEveryViewOfTheSnowChapterAndInNoOtherChapter)
             ASSERT_NE(shown, nullptr);
             bool snowing = false;
             for (const Transform* c : shown->transform().children())
-                snowing |= c->gameObject().name() == "Snowfall" && c->gameObject().activeInHierarchy();
+                if (c->gameObject().name() == "Snowfall" && c->gameObject().activeInHierarchy()) {
+                    snowing = true;
+                    // Already falling all the way down, not only beginning to as the view comes on.
+                    const Particles& flakes = *c->gameObject().getComponent<Particles>();
+                    EXPECT_GE(flakes.elapsed(), flakes.lifetime);
+                }
             EXPECT_EQ(snowing, chapter == 3);
             gm_->ChangeCamera();
             frames(1);

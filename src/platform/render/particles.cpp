@@ -15,7 +15,7 @@ const std::vector<Particles*>& Particles::active() { return gActive; }
 void Particles::play() {
     playing_ = true;
     time_ = 0.f;
-    elapsed_ = 0.f;
+    elapsed_ = prewarm && loop ? lifetime : 0.f;
 }
 
 void Particles::stop() {

@@ -15,6 +15,9 @@ class Particles : public Component {
 public:
     bool playOnEnable = true;
     bool loop = true;
+    // A looping effect that starts as if it had played one `lifetime` already: snow that is
+    // falling when a view comes on, instead of beginning to fall then.
+    bool prewarm = false;
     float duration = 1.f;
     float rate = 20.f;  // particles per second while playing
     glm::vec4 color{1.f};
@@ -40,7 +43,7 @@ public:
     void stop();
     bool isPlaying() const { return playing_; }
     float time() const { return time_; }  // seconds since play, wrapped by the loop
-    float elapsed() const { return elapsed_; }  // seconds since play, not wrapped
+    float elapsed() const { return elapsed_; }  // seconds since play (and the prewarm), not wrapped
 
     // Effects that are enabled and active in the hierarchy, in the order they were switched on.
     static const std::vector<Particles*>& active();

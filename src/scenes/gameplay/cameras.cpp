@@ -55,6 +55,7 @@ void snowfall(Scene& s, GameObject& camera, GameData& data) {
     snow.lifetime = 3.f;
     snow.rate = 130.f;
     snow.size = snow.endSize = 0.22f;
+    snow.prewarm = true;  // a view switched to in the snow is already snowing
     fall.setActive(false);
     camera.addComponent<SnowCamera>().chapterSelection = &data.catalogue.chapterSelection;
 }
