@@ -203,6 +203,35 @@ TEST_F(MenuE2E, InAWindowARunPausesUnderAnAdThatComesUpOverIt) {
     EXPECT_LT(paused, closed) << log;
 }
 
+// The fourth counted press is the pause panel's RESTART: the next run loads under the ad it
+// brought up, and waits on its pause panel rather than driving on unseen until the ad goes.
+TEST_F(MenuE2E, InAWindowARunThatStartsUnderAnAdWaitsOnItsPausePanel) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    profileWith({{"Initt", 2}});  // PLAY, ENDLESS and CONTINUE are three counted presses
+    auto s = nlohmann::json::parse(readAll(adSettings()));
+    s["testNetwork"]["loadDelaySeconds"] = 0.1;
+    s["testNetwork"]["videoLengthSeconds"] = 3;  // still up when the restarted run begins
+    std::ofstream(dir / "quick.json") << s.dump();
+    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
+                          dir / "quick.json", "--autoplay", "endless-oneway", "--seconds", "16", "--script",
+                          script("restart.jsonl", "{\"t\":8,\"click\":\"PasueBtnClick\"}\n"
+                                                  "{\"t\":10,\"click\":\"ReStartCallBack\"}\n")},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string log = readAll(L);
+    const auto restart = log.find("Script: click ReStartCallBack");
+    ASSERT_NE(restart, std::string::npos) << log;
+    const auto shown = log.find("The interstitial ad is shown.", restart);
+    const auto loaded = log.find("Scene \"GamePlay\" loaded", restart);
+    const auto closed = log.find("The interstitial ad closed.", restart);
+    ASSERT_NE(shown, std::string::npos) << log;
+    ASSERT_NE(closed, std::string::npos) << log;
+    ASSERT_LT(loaded, closed) << "the ad went before the run began: nothing to see here\n" << log;
+    const auto paused = log.find("Music Slider Value =", loaded);
+    EXPECT_LT(paused, closed) << log;
+}
+
 TEST_F(MenuE2E, SettingsSlidersAndTheSchemeAreStoredAndTheNextRunSteersByIt) {
     ASSERT_EQ(run({"--seconds", "6", "--script", script("set.jsonl", R"({"t":2.5,"click":"SettingButton"}
 {"t":3.0,"slide":"Music","to":0.3}

@@ -134,6 +134,30 @@ TEST_F(Hands, LosingFocusPausesTheRunAndTheSoundWhichAloneComesBack) {
     Input::setFocus(true);
 }
 
+// A RETRY that brings up an interstitial loads the next run under it: that run is as unwatched
+// as one the player leaves, and waits for them on its pause panel. Once per absence, though: a
+// resume made while still away (a pad's Start with another window in front) holds.
+TEST_F(Hands, ARunThatStartsWhileThePlayerIsAwayPausesOnceForThatAbsence) {
+    Input::setCovered(true);
+    startRun(0);
+    drive(1.5);  // the first pause of a launch waits a moment before its panel
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    Input::setCovered(false);
+    drive(0.5);
+    EXPECT_TRUE(gm_->isGamePause) << "the player resumes, not the ad's end";
+
+    gm_->ResumeBtn();
+    Input::setFocus(false);
+    drive(0.5);
+    ASSERT_TRUE(gm_->isGamePause);
+    gm_->ResumeBtn();
+    drive(1.0);
+    EXPECT_FALSE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->isGamePlayStart);
+    Input::setFocus(true);
+}
+
 TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
     startRun(0);
     auto back = [&] { press([](bool down) { Input::setKey(Key::Escape, down); }); };
