@@ -211,10 +211,10 @@ TEST_F(MenuE2E, InAWindowARunThatStartsUnderAnAdWaitsOnItsPausePanel) {
     profileWith({{"Initt", 2}});  // PLAY, ENDLESS and CONTINUE are three counted presses
     auto s = nlohmann::json::parse(readAll(adSettings()));
     s["testNetwork"]["loadDelaySeconds"] = 0.1;
-    s["testNetwork"]["videoLengthSeconds"] = 3;  // still up when the restarted run begins
+    s["testNetwork"]["videoLengthSeconds"] = 5;  // still up when the restarted run begins
     std::ofstream(dir / "quick.json") << s.dump();
     Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
-                          dir / "quick.json", "--autoplay", "endless-oneway", "--seconds", "16", "--script",
+                          dir / "quick.json", "--autoplay", "endless-oneway", "--seconds", "19", "--script",
                           script("restart.jsonl", "{\"t\":8,\"click\":\"PasueBtnClick\"}\n"
                                                   "{\"t\":10,\"click\":\"ReStartCallBack\"}\n")},
                          dir);
