@@ -1,9 +1,9 @@
 #pragma once
 // A run the player steps away from pauses through the pause button's own operation, and waits
 // on the pause panel until the player resumes it: when the game loses the player's attention
-// (another window, a call; the sound, held by the platform meanwhile, comes back on return) and
-// also when the run comes to be driven during such an absence; and
-// when the Back key (Escape, a pad's B) goes down while the run is being driven.
+// (another window, a call; the sound, held by the platform meanwhile, comes back on return),
+// when the run comes to be driven during such an absence, and when the Back key (Escape, a
+// pad's B) goes down while the run is being driven.
 #include "platform/core/component.h"
 #include "platform/core/object.h"
 #include "platform/ui/button.h"
