@@ -217,6 +217,9 @@ TEST(HardeningE2E, AProfileThatCannotBeWrittenIsNamedWithItsFileOrFolder) {
     }
     ScratchDir dir;
     fs::permissions(dir.path(), fs::perms::all);
+    // The tree's own data may sit where nobody cannot read it (a clone in /root).
+    const fs::path data = dir.path() / "data";
+    fs::copy(RB_TEST_DATA_DIR, data, fs::copy_options::recursive);
     const fs::path closed = dir.path() / "closed", open = dir.path() / "open";
     fs::create_directories(closed);
     fs::create_directories(open);
@@ -245,7 +248,8 @@ TEST(HardeningE2E, AProfileThatCannotBeWrittenIsNamedWithItsFileOrFolder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.profile.string());
-        Child child = start({"--headless", "--profile", c.profile.string(), "--frames", "2"}, dir, "game", -1, asUser);
+        Child child = start({"--headless", "--data", data.string(), "--profile", c.profile.string(), "--frames", "2"},
+                            dir, "game", -1, asUser);
         ASSERT_GT(child.pid, 0);
         std::optional<int> status = waitFor(child.pid, 20s);
         reap(child.pid);
