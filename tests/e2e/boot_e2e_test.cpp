@@ -280,6 +280,45 @@ TEST(BootE2E, ScriptQuitEndsTheRunEarlyAndSavesTheProfile) {
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
 }
 
+TEST(BootE2E, AnInstalledGameReadsItsSharedDataFromAnyFolder) {
+    // The layout `cmake --install` makes: PREFIX/bin and PREFIX/share/roadblaze/data. The shared
+    // tuning is broken, so the error line tells which data folder the game chose.
+    ScratchDir dir;
+    const fs::path prefix = dir.path() / "prefix", bin = prefix / "bin" / "roadblaze";
+    const fs::path shared = prefix / "share" / "roadblaze" / "data";
+    fs::create_directories(bin.parent_path());
+    fs::create_directories(shared.parent_path());
+    fs::copy_file(RB_TEST_BINARY, bin);
+    fs::copy(RB_TEST_DATA_DIR, shared, fs::copy_options::recursive);
+    write((shared / "tuning.json").string(), "{");
+    const fs::path linked = dir.path() / "path-bin" / "roadblaze", elsewhere = dir.path() / "elsewhere";
+    fs::create_directories(linked.parent_path());
+    fs::create_directories(elsewhere);
+    fs::create_symlink(bin, linked);
+    const fs::path bare = dir.path() / "bare" / "roadblaze";
+    fs::create_directories(bare.parent_path());
+    fs::copy_file(RB_TEST_BINARY, bare);
+
+    struct Case {
+        fs::path program;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {bin, 2, "roadblaze: " + (shared / "tuning.json").string() + ": line "},
+        {linked, 2, "roadblaze: " + (shared / "tuning.json").string() + ": line "},
+        // Without a shared folder beside it, a copied binary falls back to the tree it was built from.
+        {bare, 0, "headless run of 2 frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.string());
+        const std::string P = (elsewhere / "p.sqlite3").string();
+        Result r = runProgram(c.program.string(), {"--headless", "--profile", P, "--frames", "2"}, elsewhere);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+}
+
 TEST(BootE2E, VersionAndHelp) {
     ScratchDir dir;
     Result v = roadblaze({"--version"}, dir);
