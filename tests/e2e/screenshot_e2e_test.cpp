@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 
 #include "e2e/e2e_support.h"
 #include "support/virtual_display.h"
@@ -52,6 +54,42 @@ TEST(ScreenshotE2E, APictureTheRunEndsBeforeIsAFailure) {
                                dir);
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_NE(r.err.find("late.png was not taken"), std::string::npos) << r.err;
+}
+
+// Started with no display at all (over ssh, from a service), the game must not draw a window
+// nobody sees: it says there is none and runs headless, and pictures it cannot take are a failure.
+TEST(ScreenshotE2E, WithoutAnyDisplayTheGameSaysSoInsteadOfDrawingUnseen) {
+    if (std::filesystem::exists("/dev/dri")) GTEST_SKIP() << "a GPU node may give SDL a console display";
+    struct Unset {
+        std::string name;
+        std::optional<std::string> was;
+        explicit Unset(std::string n) : name(std::move(n)) {
+            if (const char* v = std::getenv(name.c_str())) was = v;
+            unsetenv(name.c_str());
+        }
+        ~Unset() {
+            if (was) setenv(name.c_str(), was->c_str(), 1);
+        }
+    };
+    const Unset display("DISPLAY"), wayland("WAYLAND_DISPLAY"), driver("SDL_VIDEODRIVER");
+    ScratchDir dir;
+    struct Case {
+        std::vector<std::string> extra;
+        int exitCode;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{}, 0, "No window (no display found); running headless"},
+        {{"--screenshot", dir / "shot.png", "--at", "0.1"}, 1, "No window for the screenshots (no display found)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"--profile", dir / "p.sqlite3", "--frames", "3"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        const Result r = roadblaze(args, dir);
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "shot.png"));
 }
 
 TEST(ScreenshotE2E, BadScreenshotOptionsAreRefusedBeforeAnythingIsWritten) {
