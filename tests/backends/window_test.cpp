@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <thread>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include "platform/input/input.h"
 #include "platform/render/window.h"
@@ -39,6 +42,10 @@ bool pressAndSettle(Window& w, SDL_Keycode k, Uint16 mod, bool fullscreen, int w
 TEST(Window, F11AndAltEnterSwitchTheFullScreenAndBack) {
     VirtualDisplay x("1024x768x24");
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+#if defined(__SANITIZE_ADDRESS__)
+    // The window is this process's own: see WindowedChildren.
+    const __lsan::ScopedDisabler windowed;
+#endif
     Input::reset();
     std::string why;
     Window::Config c;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "e2e/e2e_support.h"
+#include "support/virtual_display.h"
 
 namespace rb::test {
 namespace {
@@ -37,7 +38,10 @@ Played playWindowed(const ScratchDir& dir, const std::string& script, std::vecto
     setenv("ALSOFT_DRIVERS", "no-such-driver", 1);  // no sound device at all
     setenv("LP_NUM_THREADS", "2", 1);                // a software GL driver shares the machine
     Played run;
-    run.result = runProgram("xvfb-run", args, dir.path());
+    {
+        const WindowedChildren windowed;
+        run.result = runProgram("xvfb-run", args, dir.path());
+    }
     unsetenv("ALSOFT_DRIVERS");
     unsetenv("LP_NUM_THREADS");
     for (const std::string& l : lines(readAll(L)))

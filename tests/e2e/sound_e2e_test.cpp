@@ -13,6 +13,7 @@
 #include "art/art.h"
 #include "e2e/e2e_support.h"
 #include "support/audio_analysis.h"
+#include "support/virtual_display.h"
 
 namespace rb::test {
 namespace {
@@ -48,6 +49,7 @@ Recording startRecording(const ScratchDir& dir, std::vector<std::string> args) {
     // driver on a busy machine keeps pace with the sound more easily.
     args.insert(args.begin(), {"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 640x360x24",
                                RB_TEST_BINARY, "--width", "480", "--height", "270", "--dt", "0.0166667"});
+    const WindowedChildren windowed;
     std::vector<std::string> env{"ALSOFT_CONF=" + conf, "LP_NUM_THREADS=2"};
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
