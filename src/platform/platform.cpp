@@ -86,6 +86,8 @@ void Platform::makeEngine() {
 
 void Platform::installWorld() {
     auto world = std::make_unique<PhysicsWorld>();
+    // Poses for drawing between steps are kept only where frames are drawn.
+    world->setKeepPoses(RenderBackend::drawing());
     if (*physicsSetup_) (*physicsSetup_)(*world);
     engine_->setPhysics(std::move(world));
 }

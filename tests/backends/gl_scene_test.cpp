@@ -13,6 +13,9 @@
 #include "platform/render/particles.h"
 #include "platform/render/shader_library.h"
 #include "platform/core/log.h"
+#include "platform/physics/box_collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 
 namespace rb::test {
 namespace {
@@ -168,6 +171,112 @@ TEST_F(SceneDraw, AWindowNarrowerThanFourByThreeStillShowsWhatFourByThreeShowsAc
     EXPECT_NEAR(rows, 0.433 * 54, 1.5);
 }
 
+
+// A car at 60 m/s moves 1.2 m a physics step, and at 60 frames a second one frame in six has no
+// step. Drawn between its last two steps it moves the same on every frame; a camera following it
+// from outside is drawn with it, so the car holds still on screen while the road glides past.
+class SteppedMotion : public GlScene {
+protected:
+    struct Chase : Component {
+        Handle<GameObject> target;
+        void lateUpdate() override { transform().setPosition(target->transform().position() + glm::vec3(0, 0, -10)); }
+    };
+
+    void SetUp() override {
+        open(192, 96, [](PhysicsWorld&) {});
+        GameObject& c = engine().createObject("Camera");
+        cam = &c.addComponent<Camera>();
+        cam->clearColor = {0.2f, 0.3f, 0.5f, 1.f};
+        GameObject& car = engine().createObject("Car");
+        car.transform().setPosition({-6.f, 0.f, 10.f});
+        car.addComponent<BoxCollider>(glm::vec3(1.f));
+        body = &car.addComponent<Rigidbody>();
+        body->setUseGravity(false);
+        body->setVelocity({60.f, 0.f, 0.f});
+        // The paint is on a child, as a car's body is under its root.
+        glow(engine().createObject("Paint", &car.transform()), {1.f, 0.1f, 0.1f, 1.f});
+    }
+    void glow(GameObject& o, glm::vec4 color) {
+        auto& r = o.addComponent<MeshRenderer>();
+        r.mesh = cube();
+        auto mat = Material::create("glow", glm::vec4(glm::vec3(color) * 0.2f, 1.f));
+        mat->emissionColor = color;
+        mat->enableKeyword("_EMISSION");
+        r.materials.push_back(mat);
+    }
+    // Every move within a pixel or so of the mean (the edges of a box land on whole pixels); a
+    // frame without a step would show no move at all, the next a double one.
+    static void expectEven(const std::vector<float>& moves, const char* what) {
+        float mean = 0.f;
+        for (float m : moves) mean += m / static_cast<float>(moves.size());
+        const auto [least, most] = std::minmax_element(moves.begin(), moves.end());
+        EXPECT_GT(mean, 2.f) << what;
+        EXPECT_GT(*least, 0.6f * mean) << what << " moved least " << *least << ", on average " << mean;
+        EXPECT_LT(*most, 1.4f * mean) << what << " moved most " << *most << ", on average " << mean;
+    }
+    // Mean column of the pixels that `is` picks; -1 when none.
+    template <class F>
+    float column(const PixelImage& img, F is) {
+        double sum = 0;
+        int n = 0;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y)
+                if (is(pixelAt(img, x, y))) {
+                    sum += x;
+                    ++n;
+                }
+        return n ? static_cast<float>(sum / n) : -1.f;
+    }
+    static bool red(Rgb c) { return c.r > 150 && c.g < 100; }
+    static bool green(Rgb c) { return c.g > 150 && c.r < 100; }
+
+    Camera* cam = nullptr;
+    Rigidbody* body = nullptr;
+};
+
+TEST_F(SteppedMotion, ABodyIsDrawnMovingEvenlyOnFramesWithAndWithoutAStep) {
+    std::vector<float> moves;
+    float last = -1.f;
+    for (int frame = 0; frame < 10; ++frame) {
+        step(1);
+        const float x = column(draw(), red);
+        ASSERT_GE(x, 0.f) << "frame " << frame;
+        if (frame >= 2) moves.push_back(x - last);
+        last = x;
+    }
+    expectEven(moves, "the car");
+}
+
+TEST_F(SteppedMotion, AFollowingCameraKeepsTheCarStillAndTheWorldGlides) {
+    cam->gameObject().addComponent<Chase>().target = &body->gameObject();
+    cam->follows = &body->gameObject();
+    // A sign over the road ahead.
+    GameObject& post = engine().createObject("Sign");
+    post.transform().setPosition({6.f, 4.f, 30.f});
+    post.transform().setLocalScale(glm::vec3(3.f));
+    glow(post, {0.1f, 1.f, 0.1f, 1.f});
+    std::vector<float> car, glide;
+    float last = -1.f;
+    for (int frame = 0; frame < 12; ++frame) {
+        step(1);
+        const PixelImage img = draw();
+        if (frame < 2) continue;
+        car.push_back(column(img, red));
+        const float x = column(img, green);
+        ASSERT_GE(x, 0.f) << "frame " << frame;
+        if (last >= 0.f) glide.push_back(last - x);
+        last = x;
+    }
+    const auto [left, right] = std::minmax_element(car.begin(), car.end());
+    EXPECT_LT(*right - *left, 0.25f) << "the car moved on screen";
+    expectEven(glide, "the world");
+
+    // Placed somewhere else, the car and its view are there at once.
+    body->transform().setPosition({100.f, 0.f, 10.f});
+    engine().runFrame(1 / 60.f);  // the chase puts the camera behind it
+    const PixelImage img = draw();
+    EXPECT_NEAR(column(img, red), car.front(), 0.25f);
+}
 }  // namespace
 }  // namespace rb::test
 namespace rb::test {

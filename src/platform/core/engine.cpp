@@ -575,6 +575,10 @@ void Engine::fixedSteps(float scaledDt) {
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
 }
 
+float Engine::stepFraction() const {
+    return static_cast<float>(std::clamp(fixedAccumulator_ / Time::fixedDeltaTime(), 0.0, 1.0));
+}
+
 // enableDelivered_ is "enabled and active in the hierarchy, and told so"; reading it instead of
 // the object's flag keeps the frame loops off the game objects' memory (most of a frame's cost
 // with idle components was that cache miss).

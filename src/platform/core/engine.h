@@ -102,6 +102,10 @@ public:
     // always leave a live world. Returns the system installed (null puts none).
     PhysicsSystem* setPhysics(std::unique_ptr<PhysicsSystem> physics);
     PhysicsSystem* physics() const { return physics_.get(); }
+    // How far scaled time has run past the last fixed step, in steps (0 to 1): what the frame's
+    // steps left over. The renderer draws bodies that far from their pose before that step to
+    // their pose after it.
+    float stepFraction() const;
     TweenManager& tweens() { return tweens_; }
     static constexpr float maxDeltaTime = 0.1f;
     static constexpr int maxFixedStepsPerFrame = 8;

@@ -416,6 +416,7 @@ void PhysicsWorld::rigidbodyJoined(Rigidbody& rb) {
 void PhysicsWorld::rigidbodyLeft(Rigidbody& rb) {
     if (!rb.participating_) return;
     rb.participating_ = false;
+    rb.posesKept_ = false;
     rb.transform().unwatch(true);
     removeBody(rb);
     // Its colliders stay where they are and find their new owner (or none) at the next step.
@@ -450,13 +451,32 @@ void PhysicsWorld::rigidbodyGone(Rigidbody& rb) {
 }
 
 Rigidbody* PhysicsWorld::findRigidbody(const Collider& c) const {
-    for (const Transform* t = &c.transform(); t; t = t->parent()) {
-        const GameObject* obj = &t->gameObject();
-        auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), obj,
-                                   [](const auto& e, const GameObject* o) { return std::less<>()(e.first, o); });
-        if (it != bodyByObject_.end() && it->first == obj) return it->second;
-    }
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+        if (Rigidbody* rb = bodyOnObject(&t->gameObject())) return rb;
     return nullptr;
+}
+
+Rigidbody* PhysicsWorld::bodyOnObject(const GameObject* obj) const {
+    auto it = std::lower_bound(bodyByObject_.begin(), bodyByObject_.end(), obj,
+                               [](const auto& e, const GameObject* o) { return std::less<>()(e.first, o); });
+    return it != bodyByObject_.end() && it->first == obj ? it->second : nullptr;
+}
+
+const Rigidbody* PhysicsWorld::bodyOn(const GameObject& obj) const { return bodyOnObject(&obj); }
+
+void PhysicsWorld::setKeepPoses(bool on) {
+    keepPoses_ = on;
+    if (!on)
+        for (Rigidbody* rb : bodies_)
+            if (rb) rb->posesKept_ = false;
+}
+
+void PhysicsWorld::keepPose(Rigidbody& rb, bool placed) {
+    const Transform& t = rb.transform();
+    const Pose now{glm::vec3(t.localToWorld()[3]), t.rotation()};
+    rb.poseBefore_ = rb.posesKept_ && !placed ? rb.poseAfter_ : now;
+    rb.poseAfter_ = now;
+    rb.posesKept_ = true;
 }
 
 void PhysicsWorld::addOwnObject(Collider& c) {
@@ -786,6 +806,7 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
         body.updateInertiaTensor();
         rb.moved_ = false;
         rb.synced_ = true;
+        if (keepPoses_) keepPose(rb, true);
     }
     if (rb.moveToPosition_ || rb.moveToRotation_) {
         btTransform target = body.getWorldTransform();
@@ -830,6 +851,7 @@ void PhysicsWorld::writeBack() {
             rb->stepVelocity_ = bt::vec(body.getLinearVelocity());
         }
         rb->moveToPosition_ = rb->moveToRotation_ = false;
+        if (keepPoses_) keepPose(*rb, false);
         if (!wrote) continue;
         // The pose just written is where the body is: a move that a body written earlier in this
         // pass made of it (its parent's, say) is no longer pending.

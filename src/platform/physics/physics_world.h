@@ -78,6 +78,15 @@ public:
     bool layersCollide(int a, int b) const;
     LayerMask collisionMaskOf(int layer) const;
 
+    // Drawing between steps (a windowed run turns it on; headless it stays off and costs
+    // nothing): each simulated body keeps its pose before and after the last fixed step, for
+    // Rigidbody::stepPoses. A body that game code places (sets its transform or one above it,
+    // switches it on) starts again from where it was put, so it is never drawn sliding there.
+    void setKeepPoses(bool on);
+    bool keepsPoses() const { return keepPoses_; }
+    // The rigidbody on `obj` that takes part in the simulation, or null.
+    const Rigidbody* bodyOn(const GameObject& obj) const;
+
     // Colliders and rigidbodies that currently take part in the simulation.
     int colliderCount() const;
     int rigidbodyCount() const;
@@ -134,6 +143,7 @@ private:
     void updateGeometry(Collider& c);
     void beginPair(std::size_t first, std::size_t last);
     void writeBack();
+    void keepPose(Rigidbody& rb, bool placed);
     void collectTouches();
     void diffPairs();
     void deliver();
@@ -141,6 +151,7 @@ private:
 
     // Membership plumbing.
     Rigidbody* findRigidbody(const Collider& c) const;
+    Rigidbody* bodyOnObject(const GameObject* obj) const;
     void attach(Collider& c, Rigidbody* rb);
     void detach(Collider& c);
     void addOwnObject(Collider& c);
@@ -165,6 +176,7 @@ private:
     std::string layerNames_[kLayerCount];
     std::uint32_t layerMatrix_[kLayerCount];
     bool filterDirty_ = false;
+    bool keepPoses_ = false;
 
     std::uint32_t nextSerial_ = 1;
     std::uint32_t structureEpoch_ = 1;

@@ -44,6 +44,13 @@ void Rigidbody::leaveWorld() {
 
 bool Rigidbody::simulated() const { return participating_ && world_ != nullptr; }
 
+bool Rigidbody::stepPoses(Pose& before, Pose& after) const {
+    if (!posesKept_ || !simulated() || !synced_ || moved_) return false;
+    before = poseBefore_;
+    after = poseAfter_;
+    return true;
+}
+
 void Rigidbody::applyMassProps() {
     int flags = body_->getCollisionFlags();
     if (kinematic_) {

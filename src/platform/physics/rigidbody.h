@@ -12,6 +12,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/component.h"
+#include "platform/physics/pose.h"
 
 class btCompoundShape;
 class btRigidBody;
@@ -93,6 +94,11 @@ public:
     // Whether the physics world simulates this body right now.
     bool inWorld() const { return participating_; }
 
+    // For drawing between steps, while the world keeps poses: the world pose before and after
+    // the last fixed step. False when there are none to draw between: the world keeps none, the
+    // body is out of it, or game code has placed it since (it is drawn where it was put).
+    bool stepPoses(Pose& before, Pose& after) const;
+
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
@@ -140,6 +146,8 @@ private:
     bool queued_ = false;  // on the world's list of bodies to look at before the next step
     bool moved_ = false;   // game code placed it since it was last synced
     glm::vec3 stepVelocity_{0.f};  // as the step began (kinematic: its motion in the step)
+    bool posesKept_ = false;       // the two below hold this body's last step
+    Pose poseBefore_, poseAfter_;
 };
 
 }  // namespace rb

@@ -6,6 +6,7 @@
 #include <glm/vec4.hpp>
 
 #include "platform/core/component.h"
+#include "platform/core/object.h"
 
 namespace rb {
 
@@ -20,6 +21,11 @@ public:
     float fogStart = 0.f;  // linear fog, in view distance
     float fogEnd = 300.f;
     float depth = 0.f;
+    // What a camera that is not under a rigidbody follows from outside (its target under the
+    // car, say). Bodies are drawn between their last two physics steps; the view is drawn moved
+    // as the body that carries this object is, so that body stays put on screen and the world
+    // glides past. Unset, or not carried by a body: the view is drawn where the camera is.
+    Handle<GameObject> follows;
 
     // The vertical field of view drawn on a target of that width over height, in degrees: the
     // one set, except on a screen narrower than 4:3 (a window stood on end), where it widens so

@@ -71,6 +71,9 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     // A mission's briefing holds the clock, and the car, in that first view.
     const bool opening = Prefs::current().getInt("cameraCounter", 0) == 0;
     chase.transform().setRotation(opening ? car.chaseStart : car.campos->transform().rotation());
+    // The cameras that follow the car from outside are drawn moving with it between physics
+    // steps; the ending's camera eases after the car on its own and is drawn where it stands.
+    chase.getComponent<Camera>()->follows = car.campos;
     auto& follow2 = chase.addComponent<CameraFollow2>();
     follow2.rotationDamping = 4.f;
     snowfall(s, chase, data);
@@ -80,6 +83,7 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
     // Looking down enough that the car sits clear above the speed readout.
     zoomCam.transform().setLocalEulerAngles({10.f, 0.f, 0.f});
     snowfall(s, zoomCam, data);
+    zoomCam.getComponent<Camera>()->follows = car.zoomPoint;
     auto& lane = zoomCam.addComponent<LaneAnchor>();
     lane.anchor = car.zoomPoint;
     lane.body = car.body;
@@ -90,6 +94,7 @@ void buildCameras(Scene& s, GameData& data, GameManager& gm, const CarParts& car
 
     GameObject& dashCam = cameraObject(s, "DashBoardCam", 65.f, look0, false);
     snowfall(s, dashCam, data);
+    dashCam.getComponent<Camera>()->follows = car.dashPoint;
     auto& inside = dashCam.addComponent<InsideCameraFollow>();
     inside.target = car.dashPoint;
     inside.rotationDamping = 8.f;

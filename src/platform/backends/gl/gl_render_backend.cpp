@@ -14,6 +14,9 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/pose.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/material.h"
@@ -315,6 +318,11 @@ void GlRenderBackend::Impl::render(const Engine& engine, int width, int height) 
         if (q >= 0) beginQuery(GL_TIME_ELAPSED_EXT, queries[q]);
     }
 
+    const auto* w = dynamic_cast<const PhysicsWorld*>(engine.physics());
+    world = w && w->keepsPoses() ? w : nullptr;
+    stepFraction = engine.stepFraction();
+    lastBody = nullptr;
+
     glViewport(0, 0, width, height);
     drawScene(width, height);
     drawUi(engine, width, height);
@@ -327,6 +335,30 @@ void GlRenderBackend::Impl::render(const Engine& engine, int width, int height) 
     last = current;
     drewFrame = true;
     glBindVertexArray(0);
+}
+
+bool GlRenderBackend::Impl::offsetOf(const Transform& t, glm::mat4& d) {
+    if (!world) return false;
+    for (const Transform* a = &t; a; a = a->parent()) {
+        // What rides with the drawn camera (its snowfall) goes where the view is drawn.
+        if (a == viewTransform) {
+            if (viewMoved) d = viewOffset;
+            return viewMoved;
+        }
+        if (const Rigidbody* rb = world->bodyOn(a->gameObject())) return bodyOffset(*rb, d);
+    }
+    return false;
+}
+
+bool GlRenderBackend::Impl::bodyOffset(const Rigidbody& rb, glm::mat4& d) {
+    if (&rb != lastBody) {
+        lastBody = &rb;
+        Pose before, after;
+        lastBodyMoved = rb.stepPoses(before, after);
+        if (lastBodyMoved) lastBodyOffset = rb::drawnOffset(before, after, stepFraction);
+    }
+    if (lastBodyMoved) d = lastBodyOffset;
+    return lastBodyMoved;
 }
 
 void GlRenderBackend::Impl::setFrameUniforms(const gl::Program& p) {
@@ -347,6 +379,8 @@ void GlRenderBackend::Impl::setFrameUniforms(const gl::Program& p) {
 void GlRenderBackend::Impl::drawScene(int width, int height) {
     const Camera* cam = Camera::drawn();
     sv.camera = cam;
+    viewTransform = nullptr;
+    viewMoved = false;
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -361,12 +395,18 @@ void GlRenderBackend::Impl::drawScene(int width, int height) {
     fogRange = {cam->fogStart, cam->fogEnd};
     sv.fog = cam->fog;
 
+    // A camera following a car from outside moves with the car as drawn, so the car holds still
+    // on screen and the world glides, instead of the car judging every sixth frame.
     const Transform& ct = cam->transform();
-    sv.eye = ct.position();
-    const glm::vec3 fwd = ct.forward();
+    viewMoved = offsetOf(ct, viewOffset);
+    if (const GameObject* f = cam->follows.get(); !viewMoved && f) viewMoved = offsetOf(f->transform(), viewOffset);
+    viewTransform = &ct;
+    const glm::mat3 turn = viewMoved ? glm::mat3(viewOffset) : glm::mat3(1.f);
+    sv.eye = viewMoved ? glm::vec3(viewOffset * glm::vec4(ct.position(), 1.f)) : ct.position();
+    const glm::vec3 fwd = turn * ct.forward();
     sv.forward = fwd;
-    sv.up = ct.up();
-    sv.right = ct.right();
+    sv.up = turn * ct.up();
+    sv.right = turn * ct.right();
     const float aspect = static_cast<float>(width) / static_cast<float>(height);
     // The world is left-handed (x right, y up, z ahead), like the transforms.
     sv.view = glm::lookAtLH(sv.eye, sv.eye + fwd, sv.up);
@@ -423,7 +463,9 @@ void GlRenderBackend::Impl::collectInstances() {
         if (!r->mesh) continue;
         int slot = 0;
         gl::GpuMesh* m = meshSlot(r->mesh, slot);
-        const glm::mat4& w = r->transform().localToWorld();
+        glm::mat4 d, moved;
+        const glm::mat4& w = offsetOf(r->transform(), d) ? (moved = d * r->transform().localToWorld())
+                                                         : r->transform().localToWorld();
         // Culled by the sphere around the mesh's box.
         const glm::vec3 c = glm::vec3(w * glm::vec4(m->center, 1.f));
         const float scale = std::max({glm::length(glm::vec3(w[0])), glm::length(glm::vec3(w[1])), glm::length(glm::vec3(w[2]))});
@@ -545,10 +587,17 @@ void GlRenderBackend::Impl::drawTrails() {
     for (const Trail* t : Trail::active()) {
         const auto& pts = t->points();
         if (pts.empty()) continue;
-        const glm::vec3 head = t->transform().position();
-        const std::size_t n = pts.size() + (t->emitting ? 1 : 0);
-        auto pointAt = [&](std::size_t i) { return i < pts.size() ? pts[i].position : head; };
-        auto ageAt = [&](std::size_t i) { return i < pts.size() ? now - pts[i].time : 0.f; };
+        glm::vec3 head = t->transform().position();
+        std::size_t kept = pts.size();
+        if (glm::mat4 d; t->emitting && offsetOf(t->transform(), d)) {
+            // The newest point lies where the emitter is, ahead of where it is drawn: the ribbon
+            // ends at the drawn emitter instead.
+            if (glm::distance(pts.back().position, head) < 1e-4f) --kept;
+            head = glm::vec3(d * glm::vec4(head, 1.f));
+        }
+        const std::size_t n = kept + (t->emitting ? 1 : 0);
+        auto pointAt = [&](std::size_t i) { return i < kept ? pts[i].position : head; };
+        auto ageAt = [&](std::size_t i) { return i < kept ? now - pts[i].time : 0.f; };
         for (std::size_t i = 0; i + 1 < n; ++i) {
             const glm::vec3 p0 = pointAt(i), p1 = pointAt(i + 1);
             glm::vec3 d = p1 - p0;
@@ -593,7 +642,9 @@ void GlRenderBackend::Impl::drawParticles() {
         for (const Particles* p : Particles::active()) {
             if (!p->isPlaying() || p->additive != (pass == 0) || p->rate <= 0.f) continue;
             const Transform& tr = p->transform();
-            const glm::vec3 origin = tr.position();
+            glm::mat4 d;
+            const bool moved = offsetOf(tr, d);
+            const glm::vec3 origin = moved ? glm::vec3(d * glm::vec4(tr.position(), 1.f)) : tr.position();
             const std::uint64_t id = (static_cast<std::uint64_t>(p->id().index) << 32) | p->id().generation;
             // The emitter's speed, so particles stay behind where they left it. A car moves in
             // physics steps that do not fall on every frame: measured over one frame, its speed
@@ -622,7 +673,7 @@ void GlRenderBackend::Impl::drawParticles() {
                 it->frame = frame;
             }
             const glm::vec3 vel = p->worldSpace ? it->velocity : glm::vec3(0.f);
-            const glm::quat rot = tr.rotation();
+            const glm::quat rot = moved ? glm::quat_cast(glm::mat3(d)) * tr.rotation() : tr.rotation();
             const glm::vec3 dir = glm::normalize(rot * (glm::length(p->direction) > 0.f ? p->direction : glm::vec3(0, 1, 0)));
             const float t = p->elapsed();
             const float life = std::max(p->lifetime, 0.01f);

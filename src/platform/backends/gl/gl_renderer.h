@@ -22,6 +22,9 @@ namespace rb {
 
 class Camera;
 class Image;
+class PhysicsWorld;
+class Rigidbody;
+class Transform;
 class Text;
 class InputField;
 
@@ -116,6 +119,10 @@ struct GlRenderBackend::Impl {
     void drawOnRoad(gl::ShaderKind kind);
     void drawParticles();
     void draw(GLenum mode, GLsizei count, GLsizei instances, bool indexed);
+    // Where `t` is drawn instead of where it is: set to the offset of the body that carries it
+    // (or of the view, under the drawn camera); false when it is drawn where it is.
+    bool offsetOf(const Transform& t, glm::mat4& d);
+    bool bodyOffset(const Rigidbody& rb, glm::mat4& d);
 
     // UI.
     void drawUi(const Engine& engine, int width, int height);
@@ -135,6 +142,16 @@ struct GlRenderBackend::Impl {
     int framesSinceSweep = 0;
 
     gl::SceneView sv;
+    // Bodies move in physics steps and are drawn between their last two poses, the view with
+    // the body its camera follows. Null world: this frame draws everything where it is.
+    const PhysicsWorld* world = nullptr;
+    float stepFraction = 1.f;
+    const Transform* viewTransform = nullptr;
+    bool viewMoved = false;
+    glm::mat4 viewOffset{1.f};
+    const Rigidbody* lastBody = nullptr;  // the last body looked at, as a renderer's siblings share it
+    bool lastBodyMoved = false;
+    glm::mat4 lastBodyOffset{1.f};
     glm::vec3 sunDir{0.3f, 0.8f, -0.4f}, sunColor{0.f};
     glm::vec3 ambientSky{0.5f}, ambientGround{0.3f};
     glm::vec4 skyColor{0.5f, 0.7f, 0.9f, 1.f}, fogColor{0.7f, 0.8f, 0.9f, 1.f};
