@@ -396,7 +396,7 @@ void GlRenderBackend::Impl::drawScene(int width, int height) {
     sv.fog = cam->fog;
 
     // A camera following a car from outside moves with the car as drawn, so the car holds still
-    // on screen and the world glides, instead of the car judging every sixth frame.
+    // on screen and the world glides, instead of the car juddering every sixth frame.
     const Transform& ct = cam->transform();
     viewMoved = offsetOf(ct, viewOffset);
     if (const GameObject* f = cam->follows.get(); !viewMoved && f) viewMoved = offsetOf(f->transform(), viewOffset);
