@@ -10,6 +10,12 @@
 
 namespace rb::game {
 
+// Switched on by the camera button in a frame step, the camera is drawn before its first late
+// step: from wherever it was left, the cockpit view would open on a frame of grass and sky.
+void InsideCameraFollow::onEnable() {
+    if (target) transform().setPosition(target->transform().position());
+}
+
 void InsideCameraFollow::lateUpdate() {
     const Transform& t = target->transform();
     transform().setPosition(t.position());

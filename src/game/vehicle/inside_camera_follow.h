@@ -20,6 +20,7 @@ public:
     float damping = 5.f;
     bool smoothRotation = true;
 
+    void onEnable() override;
     void lateUpdate() override;
 };
 

@@ -188,6 +188,16 @@ TEST_F(RideAlongTest, RotationHoldsWhileBrakingAndPositionFollows) {
     for (const RideCase& c : cases) check(c);
 }
 
+TEST_F(CameraTest, TheCockpitCameraComesOnAtItsTarget) {
+    GameObject& target = object("DashPoint", {0.f, 1.f, 5.f});
+    GameObject& camObj = object("Camera");
+    camObj.setActive(false);
+    camObj.addComponent<InsideCameraFollow>().target = &target;
+    target.transform().setPosition({3.5f, 1.f, 900.f});
+    camObj.setActive(true);  // as the camera button does, between the frame's late steps
+    EXPECT_NEAR(glm::distance(camObj.transform().position(), target.transform().position()), 0.f, 1e-5f);
+}
+
 TEST_F(RideAlongTest, FollowBehindOffKeepsTheRotation) {
     GameObject& target = object("Campos1", {}, Transform::euler({0.f, 90.f, 0.f}));
     target.setTag("Campos1");
