@@ -32,6 +32,35 @@ bool readDown(const nlohmann::json& obj, const std::string& file, int line) {
     return obj["down"].get<bool>();
 }
 
+void checkFields(const nlohmann::json& obj, const std::string& file, int line) {
+    struct Takes {
+        const char* action;
+        std::initializer_list<const char*> fields;
+        const char* spelled;
+    };
+    static const Takes kTakes[] = {
+        {"click", {}, "\"t\" and \"click\""},
+        {"slide", {"to"}, "\"t\", \"slide\" and \"to\""},
+        {"key", {"down"}, "\"t\", \"key\" and \"down\""},
+        {"touch", {"down", "finger"}, "\"t\", \"touch\", \"down\" and \"finger\""},
+        {"pad", {"down"}, "\"t\", \"pad\" and \"down\""},
+        {"focus", {}, "\"t\" and \"focus\""},
+        {"tilt", {}, "\"t\" and \"tilt\""},
+        {"quit", {}, "\"t\" and \"quit\""},
+    };
+    for (const Takes& takes : kTakes) {
+        if (!obj.contains(takes.action)) continue;
+        for (const auto& item : obj.items()) {
+            const std::string& field = item.key();
+            if (field == "t" || field == takes.action ||
+                std::any_of(takes.fields.begin(), takes.fields.end(), [&](const char* f) { return field == f; }))
+                continue;
+            fail(file, line, "unknown field \"" + field + "\": a \"" + takes.action + "\" line takes " + takes.spelled);
+        }
+        return;
+    }
+}
+
 }  // namespace
 
 ScriptPlayer ScriptPlayer::load(const std::string& path) {
@@ -69,6 +98,9 @@ ScriptPlayer ScriptPlayer::parse(const std::string& text, const std::string& fil
             fail(file, line,
                  "needs exactly one of \"click\", \"key\", \"touch\", \"tilt\", \"pad\", \"focus\", \"quit\", "
                  "\"slide\"");
+        // A field the line's action does not take would be dropped unseen: {"key":"C","up":true}
+        // reads as a press that is never let go.
+        checkFields(obj, file, line);
 
         if (obj.contains("click")) {
             const auto& b = obj["click"];

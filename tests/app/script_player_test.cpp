@@ -48,6 +48,11 @@ TEST(ScriptPlayerTest, RejectsBadLinesNamingFileAndLine) {
         {"{\"t\":1,\"slide\":4,\"to\":0.5}", "\"slide\" must be a slider name"},
         {"{\"t\":1,\"slide\":\"Music\"}", "\"to\" must be a number from 0 to 1"},
         {"{\"t\":1,\"slide\":\"Music\",\"to\":1.5}", "\"to\" must be a number from 0 to 1"},
+        // A field the action does not take, which would be dropped: this one reads as a press.
+        {"{\"t\":1,\"key\":\"C\",\"up\":true}", "line 1: unknown field \"up\": a \"key\" line takes \"t\", \"key\" and \"down\""},
+        {"{\"t\":1,\"click\":\"PlayBtn\",\"down\":false}", "unknown field \"down\": a \"click\" line takes"},
+        {"{\"t\":1,\"pad\":\"A\",\"finger\":1}", "unknown field \"finger\": a \"pad\" line takes"},
+        {"{\"t\":1,\"quit\":true,\"x\\n\":1}", "unknown field \"x \""},
     };
     for (const Case& c : cases) {
         try {
