@@ -12,9 +12,11 @@
 namespace rb::game::KorrinPkg {
 namespace {
 
-// The primary touch (a mouse acts as one) went down this frame.
+// The primary touch (a mouse acts as one) went down this frame, or a pad's A, which presses the
+// selected element as a touch would.
 bool primaryPressedThisFrame() {
-    return Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began;
+    return (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began) ||
+           Input::getPadButtonDown(PadButton::A);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

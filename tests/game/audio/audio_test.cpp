@@ -210,5 +210,24 @@ TEST_F(ClickTest, OnlyTheFrameOfThePressClicksAndASelectionMadeByCodeNeedsAPress
     EXPECT_EQ(clicks(), 1);
 }
 
+TEST_F(ClickTest, APadPressOnTheSelectedElementClicksOncePerPressAsATouchWould) {
+    frames(1);
+    EventSystem::current()->setSelected(engine().find("PlayBtnClick"));
+    for (int press = 1; press <= 2; ++press) {
+        Input::beginFrame();
+        Input::setPadButton(PadButton::A, true);
+        frames(1);
+        for (int i = 0; i < 3; ++i) {  // held
+            Input::beginFrame();
+            frames(1);
+        }
+        Input::beginFrame();
+        Input::setPadButton(PadButton::A, false);
+        frames(1);
+        EXPECT_EQ(clicks(), press);
+    }
+    EXPECT_EQ(EventSystem::currentSelected()->name(), "PlayBtnClick");
+}
+
 }  // namespace
 }  // namespace rb::game::KorrinPkg
