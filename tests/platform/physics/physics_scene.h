@@ -1,8 +1,13 @@
 #pragma once
 // A small scene kit for the physics tests: an engine with a world, boxes and bodies, and a
-// component that writes every contact event it receives into a shared journal.
+// component that writes every contact event it receives into a shared journal; and a vector
+// comparison.
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
+
+#include <glm/vec3.hpp>
 
 #include "platform/core/engine.h"
 #include "platform/physics/box_collider.h"
@@ -11,6 +16,12 @@
 #include "platform/physics/rigidbody.h"
 
 namespace rb::test {
+
+inline void expectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
+    EXPECT_NEAR(a.x, b.x, tol);
+    EXPECT_NEAR(a.y, b.y, tol);
+    EXPECT_NEAR(a.z, b.z, tol);
+}
 
 using Journal = std::vector<std::string>;
 

@@ -11,12 +11,6 @@
 namespace rb::test {
 namespace {
 
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 TEST(Rigidbody, FallsUnderGravityAndWritesItsPoseBack) {
     PhysicsScene s;
     Rigidbody& rb = s.body("Ball", {0, 10, 0}, {1, 1, 1}, true);

@@ -11,12 +11,6 @@
 namespace rb::test {
 namespace {
 
-void expectNear(const glm::vec3& a, const glm::vec3& b, float tol) {
-    EXPECT_NEAR(a.x, b.x, tol);
-    EXPECT_NEAR(a.y, b.y, tol);
-    EXPECT_NEAR(a.z, b.z, tol);
-}
-
 // A body at 10 m/s along +x: 0.2 m a step.
 struct Moving : PhysicsScene {
     Rigidbody& car = [this]() -> Rigidbody& {
