@@ -56,13 +56,23 @@ protected:
         std::ofstream(dir / name) << text;
         return dir / name;
     }
-    // The test ad network: quick to load, with one-second videos.
-    std::string adSettings() {
+    // The test ad network: quick to load, with one-second videos unless told otherwise.
+    std::string adSettings(double loadDelay = 0.5, double videoLength = 1) {
         auto s = nlohmann::json::parse(readAll(std::string(RB_TEST_DATA_DIR) + "/settings.json"));
         s["adNetwork"] = "test";
-        s["testNetwork"] = {{"fill", true}, {"loadDelaySeconds", 0.5}, {"videoLengthSeconds", 1}, {"failure", "none"}};
+        s["testNetwork"] = {{"fill", true},
+                            {"loadDelaySeconds", loadDelay},
+                            {"videoLengthSeconds", videoLength},
+                            {"failure", "none"}};
         std::ofstream(dir / "ads.json") << s.dump();
         return dir / "ads.json";
+    }
+    // A small window on the test ad network (a display must be up).
+    Result windowed(const std::string& settings, std::vector<std::string> more) {
+        std::vector<std::string> args{"--profile", P,     "--log",    L,     "--seed",     "1",
+                                      "--width",   "400", "--height", "300", "--settings", settings};
+        args.insert(args.end(), more.begin(), more.end());
+        return roadblaze(args, dir);
     }
 };
 
@@ -157,13 +167,7 @@ TEST_F(MenuE2E, CarVideosUnlockACarWhenTheNetworkFills) {
 TEST_F(MenuE2E, InAWindowEachCarVideoWaitsForItsCloseButton) {
     VirtualDisplay x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
-    auto s = nlohmann::json::parse(readAll(adSettings()));
-    s["testNetwork"]["loadDelaySeconds"] = 0.1;
-    s["testNetwork"]["videoLengthSeconds"] = 0.3;
-    std::ofstream(dir / "quick.json") << s.dump();
-    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
-                          dir / "quick.json", "--autoplay", "garage:2", "--seconds", "60"},
-                         dir);
+    Result r = windowed(adSettings(0.1, 0.3), {"--autoplay", "garage:2", "--seconds", "60"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const auto j = lastJsonLine(r.out);
     EXPECT_EQ(j["outcome"], "videos");
@@ -181,15 +185,10 @@ TEST_F(MenuE2E, InAWindowARunPausesUnderAnAdThatComesUpOverIt) {
     VirtualDisplay x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     profileWith({{"Initt", 2}});  // PLAY, MISSIONS and the list's PLAY are three counted presses
-    auto s = nlohmann::json::parse(readAll(adSettings()));
-    s["testNetwork"]["loadDelaySeconds"] = 0.1;
-    s["testNetwork"]["videoLengthSeconds"] = 0.5;
-    std::ofstream(dir / "quick.json") << s.dump();
-    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
-                          dir / "quick.json", "--autoplay", "mission:0", "--seconds", "11", "--script",
-                          script("resume.jsonl", "{\"t\":7,\"click\":\"PasueBtnClick\"}\n"
-                                                 "{\"t\":8.5,\"click\":\"ResumeBtn\"}\n")},
-                         dir);
+    Result r = windowed(adSettings(0.1, 0.5),
+                        {"--autoplay", "mission:0", "--seconds", "11", "--script",
+                         script("resume.jsonl", "{\"t\":7,\"click\":\"PasueBtnClick\"}\n"
+                                                "{\"t\":8.5,\"click\":\"ResumeBtn\"}\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = readAll(L);
     const auto resumed = log.find("Script: click ResumeBtn");
@@ -209,15 +208,10 @@ TEST_F(MenuE2E, InAWindowARunThatStartsUnderAnAdWaitsOnItsPausePanel) {
     VirtualDisplay x;
     ASSERT_TRUE(x.ok()) << "Xvfb did not start";
     profileWith({{"Initt", 2}});  // PLAY, ENDLESS and CONTINUE are three counted presses
-    auto s = nlohmann::json::parse(readAll(adSettings()));
-    s["testNetwork"]["loadDelaySeconds"] = 0.1;
-    s["testNetwork"]["videoLengthSeconds"] = 5;  // still up when the restarted run begins
-    std::ofstream(dir / "quick.json") << s.dump();
-    Result r = roadblaze({"--profile", P, "--log", L, "--seed", "1", "--width", "400", "--height", "300", "--settings",
-                          dir / "quick.json", "--autoplay", "endless-oneway", "--seconds", "19", "--script",
-                          script("restart.jsonl", "{\"t\":8,\"click\":\"PasueBtnClick\"}\n"
-                                                  "{\"t\":10,\"click\":\"ReStartCallBack\"}\n")},
-                         dir);
+    Result r = windowed(adSettings(0.1, 5),  // still up when the restarted run begins
+                        {"--autoplay", "endless-oneway", "--seconds", "19", "--script",
+                         script("restart.jsonl", "{\"t\":8,\"click\":\"PasueBtnClick\"}\n"
+                                                 "{\"t\":10,\"click\":\"ReStartCallBack\"}\n")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     const std::string log = readAll(L);
     const auto restart = log.find("Script: click ReStartCallBack");
