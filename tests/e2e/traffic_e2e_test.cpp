@@ -77,5 +77,20 @@ TEST(TrafficE2E, FreeModeNeverEndsHoweverOftenTheCarCrashes) {
     EXPECT_EQ(j["hearts_left"].get<int>(), 3);
 }
 
+// The car model is out of view from the cockpit, not out of the road: the traffic still hits it.
+TEST(TrafficE2E, ARecklessRunFromTheCockpitFailsOnItsHitsAsFromBehindTheCar) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+    sqlite(P, "insert or replace into prefs(key, kind, value) values('cameraCounter', 'int', 2)", dir);
+    Result r = roadblaze({"--headless", "--profile", P, "--autoplay", "endless-oneway", "--bot", "reckless",
+                          "--seconds", "120", "--seed", "1"},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const auto j = summaryOf(r);
+    EXPECT_EQ(j["outcome"], "failed") << r.out;
+    EXPECT_GE(j["hits"].get<int>(), 3) << r.out;
+}
+
 }  // namespace
 }  // namespace rb::test

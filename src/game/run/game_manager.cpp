@@ -22,6 +22,7 @@
 #include "platform/core/time.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/link.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/button.h"
@@ -46,6 +47,14 @@ T& record(T* p) {
 void show(const Handle<GameObject>& obj, bool on) { obj->setActive(on); }
 
 Handle<Camera> cameraOf(const Handle<GameObject>& obj) { return obj->getComponent<Camera>(); }
+
+// The car model is out of view from the cockpit, but its collider is what the traffic hits:
+// switching the model off made the car pass through every car in that view. Only what draws it
+// goes.
+void showCarModel(const Handle<GameObject>& model, bool on) {
+    if (on) show(model, true);
+    for (MeshRenderer* r : model->getComponentsInChildren<MeshRenderer>(true)) r->setEnabled(on);
+}
 
 const glm::vec4 kSelectedTint{1.f, 0.92156863f, 0.015686275f, 1.f};
 const glm::vec4 kWhite{1.f};
@@ -209,7 +218,7 @@ void GameManager::StartCamera() {
 void GameManager::showChaseCamera() {
     if (MyPlayer::Instance) {
         MyPlayer::Instance->cam = cameraOf(PlayerCameras.at(0));
-        show(MyPlayer::Instance->BodyCar, true);
+        showCarModel(MyPlayer::Instance->BodyCar, true);
     }
     show(PlayerCameras.at(0), true);
     show(LastCarCam, false);
@@ -219,7 +228,7 @@ void GameManager::showChaseCamera() {
 }
 
 void GameManager::showZoomCamera() {
-    if (MyPlayer::Instance) show(MyPlayer::Instance->BodyCar, true);
+    if (MyPlayer::Instance) showCarModel(MyPlayer::Instance->BodyCar, true);
     show(PlayerCameras.at(0), false);
     show(DashBoard, false);
     show(dashboardsound, false);
@@ -234,7 +243,7 @@ void GameManager::showDashboardCamera() {
     show(PlayerCameras.at(0), false);
     show(zoomCamera, false);
     show(LastCarCam, false);
-    show(MyPlayer::Instance->BodyCar, false);
+    showCarModel(MyPlayer::Instance->BodyCar, false);
     show(DashBoardCam, true);
     show(DashBoard, true);
     show(dashboardsound, true);

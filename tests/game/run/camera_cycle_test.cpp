@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/run/run_fixture.h"
+#include "platform/render/mesh_renderer.h"
 
 namespace rb::game::test {
 namespace {
@@ -25,7 +26,10 @@ protected:
         EXPECT_EQ(on(gm->DashBoardCam), s == Shown::Dashboard);
         EXPECT_EQ(on(gm->DashBoard), s == Shown::Dashboard);
         EXPECT_EQ(on(gm->dashboardsound), s == Shown::Dashboard);
-        EXPECT_EQ(on(car->BodyCar), s != Shown::Dashboard);
+        // From the cockpit the car model is not drawn, but stays on the road for the traffic to hit.
+        EXPECT_TRUE(on(car->BodyCar));
+        for (MeshRenderer* r : car->BodyCar->getComponentsInChildren<MeshRenderer>(true))
+            EXPECT_EQ(r->enabled(), s != Shown::Dashboard) << r->gameObject().name();
         const Handle<GameObject> shownObj = s == Shown::Chase  ? gm->PlayerCameras[0]
                                             : s == Shown::Zoom ? gm->zoomCamera
                                                                : gm->DashBoardCam;
