@@ -1,6 +1,7 @@
 #include "game/vehicle/my_player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <stdexcept>
 #include <string>
@@ -29,8 +30,21 @@ namespace {
 constexpr float kThrustCap = 150.f;   // tilt thrust and nitro never push past this
 constexpr float kSteerSpeedCap = 10.f;
 constexpr float kTiltDeadZone = 0.005f;
+// The car's per-frame amounts (blend fractions, counters, the brake's bite, the wheels' turn) were
+// tuned at 60 frames a second; other frame rates scale them so that the car feels the same.
+constexpr float kTuningFrame = 1.f / 60.f;
 
 float clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
+
+// How many tuning frames this frame's game time is (0 while the game clock stands still).
+float tuningFrames() { return Time::deltaTime() / kTuningFrame; }
+
+// A blend fraction tuned per 60 Hz frame, compounded over this frame's length; a 60 Hz frame
+// keeps f to the bit, so runs at that rate stay what they were.
+float perFrame(float f) {
+    const float n = tuningFrames();
+    return n == 1.f ? f : 1.f - std::pow(1.f - f, n);
+}
 
 // x eases toward v with fraction t.
 float ease(float x, float v, float t) { return x + (v - x) * clamp01(t); }
@@ -160,18 +174,22 @@ void MyPlayer::step() {
     bool pitchRises = false;
     if ((isBreakPress || Input::getKey(Key::Down)) && !nitro) {
         blendLocalToRest(*playerBody, 3.f * dt);
-        breaktimer += 0.1f;
+        const float n = tuningFrames();
+        breaktimer += 0.1f * n;
         readVelocity();
         const float k = speed > 135.f ? 4.f : 2.f;
-        vel.z = atLeast(vel.z - F / (speed * dt) * k, 15.f);
+        // The bite F / (speed * dt) * k grows as frames get shorter; it was tuned at 60 Hz. Times
+        // n twice, it takes the same speed per second at any frame rate (and, n being 1 at 60 Hz,
+        // the same bits there), and nothing while the clock stands still.
+        if (dt > 0.f) vel.z = atLeast(vel.z - F / (speed * dt) * k * (n * n), 15.f);
         if (soundManage && !brakeOneTime && breaktimer > 1.f) {
             soundManage->audioSource->playOneShot(soundManage->BrakeSound);
             brakeOneTime = true;
         }
         if (gm.cameraCounter == 1)
-            blendLocal(*BodyCar, {14.4f, 0.f, 0.f}, 0.0735f);
+            blendLocal(*BodyCar, {14.4f, 0.f, 0.f}, perFrame(0.0735f));
         else
-            blendLocal(*BodyCar, {4.8f, 0.f, 0.f}, 0.196f);
+            blendLocal(*BodyCar, {4.8f, 0.f, 0.f}, perFrame(0.196f));
         writeVelocity();
         easeFieldOfView(53.f);
         setTrailsEmitting(true);
@@ -194,7 +212,7 @@ void MyPlayer::step() {
         vel.z = std::min(vel.z + 80.f * F * dt, kThrustCap);
         writeVelocity();
         easeFieldOfView(gm.cameraCounter == 0 ? 70.f : 80.f);
-        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, 0.1425f);
+        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, perFrame(0.1425f));
         writeVelocity();
     } else if (isAcceleration || Input::getKey(Key::Up)) {
         brakeOneTime = false;
@@ -202,9 +220,9 @@ void MyPlayer::step() {
         vel.z = std::min(vel.z + F * thrust() * dt, maxSpeed);
         writeVelocity();
         breaktimer = 0.f;
-        timer += 0.5f;
+        timer += 0.5f * tuningFrames();
         if (timer > 5.f) easeFieldOfView(60.f);
-        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, 0.1425f);
+        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, perFrame(0.1425f));
         pitchRises = true;
     } else if (scheme == 0) {
         brakeOneTime = false;
@@ -213,7 +231,7 @@ void MyPlayer::step() {
         writeVelocity();
         breaktimer = 0.f;
         easeFieldOfView(60.f);
-        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, 0.1425f);
+        blendLocal(*BodyCar, {0.f, 0.f, 0.f}, perFrame(0.1425f));
         pitchRises = true;
     } else {
         if (scheme != 2) {
@@ -221,7 +239,7 @@ void MyPlayer::step() {
             vel.z -= F * returnOffset * dt;
             if (vel.z <= minSpeed) vel.z = minSpeed;
             brakeOneTime = false;
-            blendLocal(*BodyCar, {0.f, 0.f, 0.f}, 0.1425f);
+            blendLocal(*BodyCar, {0.f, 0.f, 0.f}, perFrame(0.1425f));
             writeVelocity();
             easeFieldOfView(50.f);
         }
@@ -303,13 +321,13 @@ void MyPlayer::lateralMove(float gain) {
     const float d = direction;
     switch (localgamemanger->cameraCounter) {
     case 0:
-        blendLocal(*playerBody, {0.f, zRot * d, 0.f}, 0.095f);
+        blendLocal(*playerBody, {0.f, zRot * d, 0.f}, perFrame(0.095f));
         break;
     case 2:
-        blendLocal(*playerBody, {0.f, 2.f * zRot * d, 1.5f * zRot * d * bodyTiltValue}, 0.19f);
+        blendLocal(*playerBody, {0.f, 2.f * zRot * d, 1.5f * zRot * d * bodyTiltValue}, perFrame(0.19f));
         break;
     case 1:
-        blendLocal(*BodyCar, {1.2f * d, zRot * d, 2.5f * d * bodyTiltValue}, 0.57f);
+        blendLocal(*BodyCar, {1.2f * d, zRot * d, 2.5f * d * bodyTiltValue}, perFrame(0.57f));
         break;
     default:
         break;
@@ -387,7 +405,8 @@ void MyPlayer::writeVelocity() {
 
 void MyPlayer::turnWheels() {
     if (!RenderBackend::drawing()) return;  // only the eye sees them turn
-    for (Transform* w : wheels->transform().children()) w->rotate(glm::vec3(vel.z, 0.f, 0.f));
+    const float degrees = vel.z * tuningFrames();
+    for (Transform* w : wheels->transform().children()) w->rotate(glm::vec3(degrees, 0.f, 0.f));
 }
 
 void MyPlayer::easeFieldOfView(float target) {

@@ -271,6 +271,71 @@ TEST_F(MyPlayerTest, TheNitroOverridesTheBrake) {
     EXPECT_FLOAT_EQ(player->breaktimer, 0.1f);
 }
 
+// The car's per-frame tuning holds at 60 Hz; at 30, 144 or 240 Hz a brake hold must take off
+// the same speed, pitch the car as far and sound as late in seconds.
+TEST_F(MyPlayerTest, ABrakeHoldDoesTheSameInSecondsAtEveryFrameRate) {
+    struct Seen {
+        float speed, pitch;
+        int soundsEarly, soundsLate;
+    };
+    auto hold = [&](float dt) {
+        Input::reset();
+        player->BreakPress(false);
+        player->breaktimer = 0.f;
+        player->brakeOneTime = false;
+        model->transform().setLocalRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+        gm->cameraCounter = 1;
+        drive(95.f);
+        const int before = oneShotsOf(*sounds->audioSource, sounds->BrakeSound);
+        player->BreakPress(true);
+        seconds(0.1, dt);
+        const int early = oneShotsOf(*sounds->audioSource, sounds->BrakeSound) - before;
+        seconds(0.3, dt);
+        const int late = oneShotsOf(*sounds->audioSource, sounds->BrakeSound) - before;
+        const float pitch = glm::degrees(glm::angle(model->transform().localRotation()));
+        return Seen{vz(), pitch, early, late};
+    };
+    const Seen at60 = hold(kDt);
+    ASSERT_LT(at60.speed, 70.f);  // the hold bites well before the floor of 15
+    ASSERT_GT(at60.speed, 40.f);
+    for (float hz : {30.f, 144.f, 240.f}) {
+        SCOPED_TRACE(hz);
+        const Seen seen = hold(1.f / hz);
+        EXPECT_NEAR(seen.speed, at60.speed, 2.5f);
+        EXPECT_NEAR(seen.pitch, at60.pitch, 0.5f);
+        EXPECT_EQ(seen.soundsEarly, 0);
+        EXPECT_EQ(seen.soundsLate, 1);
+    }
+}
+
+TEST_F(MyPlayerTest, AStoppedOrCrawlingGameClockDoesNotBrake) {
+    for (float scale : {0.f, 0.0001f}) {
+        SCOPED_TRACE(scale);
+        player->breaktimer = 0.f;
+        drive(95.f);
+        player->BreakPress(true);
+        Time::setTimeScale(scale);
+        frames(120);
+        Time::setTimeScale(1.f);
+        EXPECT_NEAR(vz(), 95.f, 0.05f);
+        EXPECT_LT(player->breaktimer, 1.f);
+    }
+}
+
+TEST_F(MyPlayerTest, TheThrottleWidensTheViewAfterTheSameTimeAtEveryFrameRate) {
+    player->SpeedCar(true);
+    for (float hz : {30.f, 60.f, 240.f}) {
+        SCOPED_TRACE(hz);
+        player->timer = 0.f;
+        camera->fieldOfView = 50.f;
+        drive(50.f);
+        seconds(0.1, 1.f / hz);
+        EXPECT_FLOAT_EQ(camera->fieldOfView, 50.f);
+        seconds(0.2, 1.f / hz);
+        EXPECT_GT(camera->fieldOfView, 50.5f);
+    }
+}
+
 TEST_F(MyPlayerTest, BrakingLightsAndDimsEveryBrakeLight) {
     player->BreakPress(true);
     EXPECT_TRUE(player->isBreakPress);
@@ -289,6 +354,18 @@ TEST_F(MyPlayerTest, WrittenSpeedTurnsEveryWheelWhenFramesAreDrawn) {
     frames(1);
     const glm::quat expected = before * Transform::euler({30.f, 0.f, 0.f});
     EXPECT_NEAR(std::abs(glm::dot(wheel0->transform().localRotation(), expected)), 1.f, 1e-5f);
+}
+
+TEST_F(MyPlayerTest, WheelsTurnBySecondsNotByFrames) {
+    DrawnFrames drawn;
+    for (float hz : {30.f, 120.f}) {
+        SCOPED_TRACE(hz);
+        drive(30.f);
+        const glm::quat before = wheel0->transform().localRotation();
+        frames(1, 1.f / hz);
+        const glm::quat expected = before * Transform::euler({30.f * 60.f / hz, 0.f, 0.f});
+        EXPECT_NEAR(std::abs(glm::dot(wheel0->transform().localRotation(), expected)), 1.f, 1e-5f);
+    }
 }
 
 // --- steering --------------------------------------------------------------------------------
