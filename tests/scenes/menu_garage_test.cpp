@@ -155,10 +155,15 @@ TEST_F(GarageTest, BuyingWithExactlyThePriceSucceedsAndOneCoinLessOpensTheStore)
             EXPECT_FALSE(c.playBtnActive->activeSelf());
             EXPECT_TRUE(shown(menu().StorePanel));
             EXPECT_EQ(GameStats::CurrentCar(), 1);
-            // Closing the store goes back to the garage it was opened over.
+            // A coin video in the store, then closing it: back in the garage it was opened over,
+            // whose card shows what the video paid beside the garage's own balance.
+            menu().AfterRewardfor5();
             click("StorePanel/BackBtnClick");
             EXPECT_TRUE(shown(menu().CarSelectionPanel));
             EXPECT_FALSE(shown(menu().MainMenuPanel));
+            const std::string coins = std::to_string(car(n).price - 1 + 1000);
+            EXPECT_EQ(g.currentCointxt->text, coins);
+            EXPECT_EQ(c.showtotalcoin->text, coins);
         }
     }
 }

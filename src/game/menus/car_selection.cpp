@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 
+#include "game/menus/car_specification.h"
 #include "game/menus/main_menu_script.h"
 #include "game/profile/game_stats.h"
 #include "platform/core/log.h"
@@ -53,6 +54,12 @@ void CarSelection::ShowCarModel() {
 void CarSelection::showBalances() {
     currentCointxt->text = std::to_string(GameStats::CoinCount());
     gemstext->text = std::to_string(GameStats::GemsCount());
+}
+
+void CarSelection::showCardCoins() {
+    if (counter < 0 || counter >= static_cast<int>(specifications.size())) return;
+    if (auto* card = specifications[static_cast<std::size_t>(counter)]->getComponent<CarSpecification>())
+        card->showtotalcoin->text = std::to_string(GameStats::CoinCount());
 }
 
 void CarSelection::updateArrows() {

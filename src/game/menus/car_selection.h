@@ -56,6 +56,8 @@ public:
     void CloseEnoughGemsCall();
     // The coin and gem texts at the top of the garage := the balances.
     void showBalances();
+    // The shown car's card: its balance line := the coin balance.
+    void showCardCoins();
 
     static constexpr float kShowDelay = 0.1f;
 

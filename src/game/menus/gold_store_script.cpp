@@ -41,6 +41,8 @@ void GoldStoreScript::BackBtnClick() {
     const std::string coins = std::to_string(GameStats::CoinCount());
     setCoins(TopBarScript::instance, &TopBarScript::currentCointxt, coins);
     setCoins(CarSelection::Instance, &CarSelection::currentCointxt, coins);
+    // A purchase short of coins opens the store over the garage, whose card is still showing.
+    if (CarSelection* garage = CarSelection::Instance.get()) garage->showCardCoins();
     setCoins(MainMenuScript::instance, &MainMenuScript::coinsText, coins);
     setCoins(EndlessManager::instance, &EndlessManager::currentCointxt, coins);
     setCoins(EndlessModeManager::instance, &EndlessModeManager::currentCointxt, coins);
