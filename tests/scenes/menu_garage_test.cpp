@@ -113,6 +113,28 @@ TEST_F(GarageTest, TheArrowsStopAtBothEndsAndBrowsingNeverChoosesACar) {
     EXPECT_FALSE(shown(menu().CarSelectionPanel));
 }
 
+// Next is greyed out on the last car; the arrows must come back whichever way another car is shown.
+TEST_F(GarageTest, TheArrowsFitTheCarChosenFromTheStripOrShownOnReopening) {
+    CarSelection& g = garage();
+    const int last = static_cast<int>(g.Cars.size()) - 1;
+    for (int i = 0; i < last; ++i) g.NextBtn();
+    ASSERT_FALSE(g.NextButton->interactable);
+    click("CarStrip/Content/CarChangeByBtnClick_0");
+    EXPECT_EQ(g.counter, 0);
+    EXPECT_TRUE(g.NextButton->interactable);
+    click("CarStrip/Content/CarChangeByBtnClick_" + std::to_string(last));
+    EXPECT_FALSE(g.NextButton->interactable);
+
+    // Left on the last (locked) car, the garage reopens on the chosen car 0.
+    click("Spec_" + std::to_string(last) + "/BackBtnClick");
+    click("MainMenuPanel/GarageBtn");
+    seconds(0.5);
+    EXPECT_EQ(g.counter, 0);
+    EXPECT_TRUE(g.NextButton->interactable);
+    g.NextBtn();
+    EXPECT_EQ(g.counter, 1);
+}
+
 TEST_F(GarageTest, TheHomeViewsArrowsGreyOutAtBothEnds) {
     openMenu();
     MainMenuScript& m = menu();

@@ -48,6 +48,8 @@ void CarSelection::ShowCarModel() {
     carObject->setActive(true);
     counter = GameStats::CurrentCar();
     showOnly(counter);
+    // A garage left on the last car would otherwise reopen with Next greyed out.
+    updateArrows();
     showBalances();
 }
 
@@ -93,6 +95,7 @@ void CarSelection::PreviousBtn() {
 void CarSelection::CarChangeByBtnClick(int index) {
     counter = index;
     showOnly(index);
+    updateArrows();
 }
 
 void CarSelection::BackToMainMenu() {
