@@ -151,6 +151,28 @@ TEST_F(GarageTest, TheHomeViewsArrowsGreyOutAtBothEnds) {
     // The shown car stands on the podium.
     EXPECT_EQ(m.PlayerCars[static_cast<std::size_t>(last)]->transform().position(), m.carspawner->transform().position());
     EXPECT_EQ(GameStats::CurrentCar(), 0);
+
+    // Back from the garage the podium shows the chosen car 0 again, and the arrows fit it, not
+    // the last car they were left on.
+    click("MainMenuPanel/GarageBtn");
+    seconds(0.5);
+    click("Spec_0/BackBtnClick");
+    seconds(0.5);
+    EXPECT_EQ(m.counter, 0);
+    EXPECT_FALSE(m.PreviousButton->interactable);
+    EXPECT_TRUE(m.NextButton->interactable);
+}
+
+TEST_F(GarageTest, TheHomeViewOpensWithArrowsThatFitTheChosenCar) {
+    const int last = static_cast<int>(data_.catalogue.cars.size()) - 1;
+    prefs().setInt("UnlockCar" + std::to_string(last), 1);
+    prefs().setInt("CurrentCar", last);
+    openMenu();
+    seconds(0.5);
+    MainMenuScript& m = menu();
+    EXPECT_EQ(m.counter, last);
+    EXPECT_FALSE(m.NextButton->interactable);
+    EXPECT_TRUE(m.PreviousButton->interactable);
 }
 
 TEST_F(GarageTest, BuyingWithExactlyThePriceSucceedsAndOneCoinLessOpensTheStore) {

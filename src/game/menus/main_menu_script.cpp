@@ -507,6 +507,10 @@ void MainMenuScript::ShowCarModel() {
         show(carObject, true);
         counter = GameStats::CurrentCar();
         showBrowsedCar(true);
+        // The chosen car may be another than the one the arrows were last left on.
+        NextButton->interactable = true;
+        PreviousButton->interactable = true;
+        updateCarArrows();
     } catch (const std::exception& e) {
         Log::error(e.what());
     }
@@ -534,17 +538,22 @@ void MainMenuScript::browseCar(int step) {
             NextButton->interactable = true;
             PreviousButton->interactable = true;
         }
-        // The arrows stop at both ends.
-        if (counter <= 0) {
-            PreviousButton->interactable = false;
-            NextButton->interactable = true;
-        }
-        if (counter >= last) {
-            NextButton->interactable = false;
-            PreviousButton->interactable = true;
-        }
+        updateCarArrows();
     } catch (const std::exception& e) {
         Log::error(std::string(e.what()) + "Failed in garage");
+    }
+}
+
+// The arrows stop at both ends.
+void MainMenuScript::updateCarArrows() {
+    const int last = static_cast<int>(PlayerCars.size()) - 1;
+    if (counter <= 0) {
+        PreviousButton->interactable = false;
+        NextButton->interactable = true;
+    }
+    if (counter >= last) {
+        NextButton->interactable = false;
+        PreviousButton->interactable = true;
     }
 }
 

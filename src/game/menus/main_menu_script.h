@@ -192,6 +192,7 @@ private:
     void storeIconPulse(bool on);
     void showBrowsedCar(bool moveToSpawner);
     void browseCar(int step);  // +1 next, -1 previous
+    void updateCarArrows();
 
     TweenHandle storeIconTween_;
 };
