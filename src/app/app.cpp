@@ -43,6 +43,7 @@
 #include "platform/services/analytics.h"
 #include "platform/services/device.h"
 #include "platform/store/prefs.h"
+#include "platform/store/profile_lock.h"
 #include "platform/ui/screen.h"
 #include "scenes/layers.h"
 #include "scenes/scene_list.h"
@@ -255,8 +256,11 @@ int run(int argc, char** argv) {
     if (fileSink) Log::addSink(fileSink);
 
     std::unique_ptr<Prefs> prefs;
+    // Outlives the store, which the platform below owns and closes first.
+    std::unique_ptr<ProfileLock> profileLock;
     try {
         prefs = Prefs::open(opt.profile);
+        if (opt.profile != ":memory:") profileLock = ProfileLock::acquire(opt.profile);
     } catch (const ProfileError& e) {
         Log::error(e.what());
         Log::flush();

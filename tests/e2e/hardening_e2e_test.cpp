@@ -303,6 +303,33 @@ TEST(HardeningE2E, WritesThatCannotBeSavedByTheEndOfTheRunFailTheExitCode) {
     EXPECT_EQ(sqlite(P, "select value from prefs where key='UnlockCar1'", dir), "1");
 }
 
+// Each game keeps its own copy of the profile and writes whole values back, so a second game on
+// the same profile would undo what the first saves (a payout wiped by a purchase made meanwhile).
+// The second one is refused and changes nothing; a first game that was killed lets go of it.
+TEST(HardeningE2E, ASecondGameOnAProfileInUseIsRefusedAndChangesNothing) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    ASSERT_EQ(roadblaze({"--headless", "--profile", P, "--frames", "2"}, dir).exitCode, 0);
+    Child first = start({"--headless", "--profile", P, "--seconds", "100000", "--dt", "0.001"}, dir, "first");
+    ASSERT_GT(first.pid, 0);
+    ASSERT_TRUE(waitForText(first.err, "Scene \"UI\" loaded", 20s)) << readAll(first.err);
+
+    const std::vector<std::string> buy = {"--headless", "--profile", P, "--seed", "1", "--autoplay", "garage:1"};
+    Result refused = roadblaze(buy, dir);
+    kill(first.pid, SIGKILL);
+    waitpid(first.pid, nullptr, 0);
+    EXPECT_EQ(refused.exitCode, 1) << refused.out;
+    EXPECT_EQ(lines(refused.err),
+              std::vector<std::string>{"ERROR\tProfile " + P + " is in use by another game (process " +
+                                       std::to_string(first.pid) + "); close it first or choose another profile"});
+    EXPECT_EQ(sqlite(P, "select key, value from prefs where key in ('CoinCount', 'UnlockCar1')", dir), "CoinCount|5000");
+
+    Result bought = roadblaze(buy, dir);
+    ASSERT_EQ(bought.exitCode, 0) << bought.err;
+    EXPECT_EQ(summaryOf(bought)["outcome"], "bought");
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "500");
+}
+
 // A stored car the catalogue does not have (edited by hand, or left by a build with more cars):
 // the game says so once, chooses car 0 and plays as usual; a known car is left alone.
 TEST(HardeningE2E, AStoredCarOutsideTheCatalogueGivesWayToCarZero) {
