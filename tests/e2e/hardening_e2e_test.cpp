@@ -314,17 +314,25 @@ TEST(HardeningE2E, ASecondGameOnAProfileInUseIsRefusedAndChangesNothing) {
     ASSERT_GT(first.pid, 0);
     ASSERT_TRUE(waitForText(first.err, "Scene \"UI\" loaded", 20s)) << readAll(first.err);
 
-    const std::vector<std::string> buy = {"--headless", "--profile", P, "--seed", "1", "--autoplay", "garage:1"};
-    Result refused = roadblaze(buy, dir);
+    const std::string linked = dir / "link.sqlite3";
+    fs::create_symlink(P, linked);
+    auto buyOn = [](const std::string& profile) {
+        return std::vector<std::string>{"--headless", "--profile", profile, "--seed", "1", "--autoplay", "garage:1"};
+    };
+    // By its own name, by a relative one and through a link: the same profile each time.
+    for (const std::string& profile : {P, std::string("p.sqlite3"), linked}) {
+        SCOPED_TRACE(profile);
+        Result refused = roadblaze(buyOn(profile), dir);
+        EXPECT_EQ(refused.exitCode, 1) << refused.out;
+        EXPECT_EQ(lines(refused.err),
+                  std::vector<std::string>{"ERROR\tProfile " + profile + " is in use by another game (process " +
+                                           std::to_string(first.pid) + "); close it first or choose another profile"});
+    }
     kill(first.pid, SIGKILL);
     waitpid(first.pid, nullptr, 0);
-    EXPECT_EQ(refused.exitCode, 1) << refused.out;
-    EXPECT_EQ(lines(refused.err),
-              std::vector<std::string>{"ERROR\tProfile " + P + " is in use by another game (process " +
-                                       std::to_string(first.pid) + "); close it first or choose another profile"});
     EXPECT_EQ(sqlite(P, "select key, value from prefs where key in ('CoinCount', 'UnlockCar1')", dir), "CoinCount|5000");
 
-    Result bought = roadblaze(buy, dir);
+    Result bought = roadblaze(buyOn(P), dir);
     ASSERT_EQ(bought.exitCode, 0) << bought.err;
     EXPECT_EQ(summaryOf(bought)["outcome"], "bought");
     EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "500");

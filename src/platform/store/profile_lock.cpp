@@ -6,7 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/core/log.h"
 #include "platform/store/prefs.h"
@@ -27,7 +29,11 @@ std::string holderOf(int fd) {
 }  // namespace
 
 std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::string& profilePath) {
-    const std::string path = lockPath(profilePath);
+    // The file behind any links and relative names, so that every way of naming one profile finds
+    // the same lock.
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(profilePath, ec);
+    const std::string path = lockPath(ec ? profilePath : real.string());
     // Close-on-exec: a link opener started by the game must not keep the profile locked after it.
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -9,7 +9,7 @@ namespace rb {
 
 class ProfileLock {
 public:
-    // Locks "<profile>.lock" for as long as the returned object lives; the kernel lets go when the
+    // Locks "<profile>.lock" (beside the file that links lead to) for as long as the returned object lives; the kernel lets go when the
     // process dies, so a crash leaves no stale lock. Throws ProfileError naming the other process
     // when it holds the lock. When the lock file cannot be made at all, warns and returns an
     // object that locks nothing: that profile could not be protected either way.
