@@ -258,9 +258,13 @@ int run(int argc, char** argv) {
     std::unique_ptr<Prefs> prefs;
     // Outlives the store, which the platform below owns and closes first.
     std::unique_ptr<ProfileLock> profileLock;
+    const bool onDisk = opt.profile != ":memory:";
     try {
+        // Taken before the store opens the file, so that a game refused here has not touched it;
+        // a profile whose folder is still to be made is locked once the store has made it.
+        if (onDisk) profileLock = ProfileLock::acquire(opt.profile, /*quiet=*/true);
         prefs = Prefs::open(opt.profile);
-        if (opt.profile != ":memory:") profileLock = ProfileLock::acquire(opt.profile);
+        if (onDisk && !profileLock->held()) profileLock = ProfileLock::acquire(opt.profile);
     } catch (const ProfileError& e) {
         Log::error(e.what());
         Log::flush();

@@ -28,7 +28,7 @@ std::string holderOf(int fd) {
 
 }  // namespace
 
-std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::string& profilePath) {
+std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::string& profilePath, bool quiet) {
     // The file behind any links and relative names, so that every way of naming one profile finds
     // the same lock.
     std::error_code ec;
@@ -38,8 +38,9 @@ std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::string& profilePath
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        Log::warning("Profile " + profilePath + ": cannot make the lock file " + path + " (" +
-                     std::strerror(errno) + "); a second game on this profile would go unnoticed");
+        if (!quiet)
+            Log::warning("Profile " + profilePath + ": cannot make the lock file " + path + " (" +
+                         std::strerror(errno) + "); a second game on this profile would go unnoticed");
         return std::unique_ptr<ProfileLock>(new ProfileLock(-1));
     }
     int rc;
@@ -49,8 +50,9 @@ std::unique_ptr<ProfileLock> ProfileLock::acquire(const std::string& profilePath
         const std::string holder = why == EWOULDBLOCK ? holderOf(fd) : std::string();
         ::close(fd);
         if (why != EWOULDBLOCK) {
-            Log::warning("Profile " + profilePath + ": cannot lock " + path + " (" + std::strerror(why) +
-                         "); a second game on this profile would go unnoticed");
+            if (!quiet)
+                Log::warning("Profile " + profilePath + ": cannot lock " + path + " (" + std::strerror(why) +
+                             "); a second game on this profile would go unnoticed");
             return std::unique_ptr<ProfileLock>(new ProfileLock(-1));
         }
         throw ProfileError("Profile " + profilePath + " is in use by another game" +

@@ -11,9 +11,9 @@ class ProfileLock {
 public:
     // Locks "<profile>.lock" (beside the file that links lead to) for as long as the returned object lives; the kernel lets go when the
     // process dies, so a crash leaves no stale lock. Throws ProfileError naming the other process
-    // when it holds the lock. When the lock file cannot be made at all, warns and returns an
-    // object that locks nothing: that profile could not be protected either way.
-    static std::unique_ptr<ProfileLock> acquire(const std::string& profilePath);
+    // when it holds the lock. When the lock file cannot be made at all (its folder is not there
+    // yet) or cannot be locked, returns an object that locks nothing, with a warning unless `quiet`.
+    static std::unique_ptr<ProfileLock> acquire(const std::string& profilePath, bool quiet = false);
     ~ProfileLock();
 
     ProfileLock(const ProfileLock&) = delete;
