@@ -1,6 +1,7 @@
 #include "platform/store/profile_lock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -23,7 +24,10 @@ std::string holderOf(int fd) {
     const ssize_t n = pread(fd, buf, sizeof buf - 1, 0);
     std::string text = n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string();
     while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
-    return text.find_first_not_of("0123456789") == std::string::npos ? text : std::string();
+    if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return {};
+    // A holder that could not write its own id leaves an older game's there; name only a live one.
+    const pid_t pid = static_cast<pid_t>(std::stol(text));
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM) ? text : std::string();
 }
 
 }  // namespace
