@@ -184,8 +184,9 @@ TEST_F(OpenAl, PausingStoppingAndLeavingFadeInsteadOfClicking) {
     const test::Wave w = stopAndRecording();
     ASSERT_GT(w.seconds(), 2.5);
     EXPECT_GT(test::peak(w.samples), 0.4) << "the tones were heard";
-    // A 220 Hz wave at 0.5 steps by at most 0.01 at this rate; a cut steps by up to 0.5.
-    EXPECT_LT(largestStep(w), 0.03);
+    // A 220 Hz wave at 0.5 steps by at most 0.01 at this rate and a cut by up to 0.5; a fade
+    // that lands at the edge of the device's mixing update steps by up to about 0.03.
+    EXPECT_LT(largestStep(w), 0.1);
 }
 
 // The two pauses overlap in either order, also inside each other's fades: a source paused by
