@@ -99,13 +99,15 @@ protected:
         pool.cancelInvoke("FirstGenrateTraffic");
         for (const auto& car : pool._trafficCars) car->gameObject().setActive(false);
     }
-    // One traffic car of the pool, placed at (x, z) heading up the road as the pool would place it.
-    Kesh_TrafficCar& placeTraffic(const std::string& kind, float x, float z) {
+    // One traffic car of the pool, placed at (x, z) heading up the road as the pool would place it
+    // (or down it, as oncoming traffic).
+    Kesh_TrafficCar& placeTraffic(const std::string& kind, float x, float z, bool oncoming = false) {
         for (const auto& car : Kesh_TrafficPooling::Instance()._trafficCars) {
             if (car->gameObject().name() != "Traffic_" + kind || car->gameObject().activeSelf()) continue;
             Transform& t = car->transform();
             t.setPosition({x, t.position().y, z});
-            t.setRotation(glm::quat(1.f, 0.f, 0.f, 0.f));
+            t.setRotation(oncoming ? glm::angleAxis(glm::pi<float>(), glm::vec3(0.f, 1.f, 0.f))
+                                   : glm::quat(1.f, 0.f, 0.f, 0.f));
             car->gameObject().setActive(true);
             car->OnReAligned();
             return *car;
@@ -210,6 +212,41 @@ TEST_F(GameplayRunTest, ARearEndCrashIsNeverCountedAsANearMiss) {
         ASSERT_TRUE(hit);
         seconds(1);
         EXPECT_EQ(gm_->NearToMiss, 0);
+    }
+}
+
+TEST_F(GameplayRunTest, NoCrashIsCountedAsANearMissHoweverFastTheCarsClose) {
+    // Head-on into oncoming traffic the cars close by up to 4 a physics step, and from behind at
+    // 150 on a car at its cruise by almost 2: the crash and the body's entry into the near-miss
+    // volume can fall into the same step.
+    struct Case {
+        const char* kind;
+        float speed;
+        bool oncoming;
+        float ahead;  // far enough for the car to reach its cruise first
+    };
+    const Case cases[] = {{"car", 150.f, false, 400.f}, {"bus", 150.f, false, 400.f}, {"car", 60.f, true, 200.f},
+                          {"car", 100.f, true, 200.f},  {"car", 150.f, true, 200.f},  {"van", 125.f, true, 200.f},
+                          {"truck", 150.f, true, 200.f}, {"bus", 90.f, true, 200.f}};
+    for (const Case& c : cases) {
+        for (float shift : {0.f, 0.7f, 1.4f, 2.1f, 2.8f, 3.5f}) {  // where in a step the two meet
+            SCOPED_TRACE(std::string(c.kind) + " at " + std::to_string(c.speed) + (c.oncoming ? " oncoming" : "") +
+                         ", shifted " + std::to_string(shift));
+            Splash::Instance().mode = c.oncoming ? Splash::Mode::TwoWay : Splash::Mode::OneWay;
+            startRun(Splash::Gametype::freeMode);
+            seconds(0.5);  // driving has started
+            clearTraffic();
+            placeTraffic(c.kind, bodyX(), carZ() + c.ahead + shift, c.oncoming);
+            setSpeed(c.speed);
+            bool hit = false;
+            for (int i = 0; i < 600 && !hit; ++i) {
+                frames(1);
+                hit = player_->isHitWithAI;
+            }
+            ASSERT_TRUE(hit);
+            seconds(1);
+            EXPECT_EQ(gm_->NearToMiss, 0);
+        }
     }
 }
 

@@ -69,6 +69,7 @@ Kesh_TrafficCar::Kesh_TrafficCar() {
     bind("OnReAligned", &Kesh_TrafficCar::OnReAligned);
     bind("ResetHit", &Kesh_TrafficCar::ResetHit);
     bind("ResetValue", &Kesh_TrafficCar::ResetValue);
+    bind("CountNearMiss", &Kesh_TrafficCar::CountNearMiss);
     bindRoutine("BlincAnim", &Kesh_TrafficCar::BlincAnim);
 }
 
@@ -163,10 +164,19 @@ void Kesh_TrafficCar::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("body")) return;
     GameManager& gm = *GameManager::instance;
     if (gm.isAIAnimRun || isoneTimeHit || MyPlayer::Instance->isHitWithAI) return;
-    if (SoundsManager::instance) SoundsManager::instance->PassCarSoundFunc();
-    gm.SideWayScoreFunc();
     isoneTimeHit = true;
     invoke("ResetHit", 0.25f);
+    // Head-on, the car model can reach the hit volume in the very step the body reaches this
+    // one, and that step's hit may be delivered after this: the pass is counted once the step's
+    // contacts are all in, so such a crash is no near miss.
+    invoke("CountNearMiss", 0.f);
+}
+
+void Kesh_TrafficCar::CountNearMiss() {
+    GameManager& gm = *GameManager::instance;
+    if (gm.isAIAnimRun || (MyPlayer::Instance && MyPlayer::Instance->isHitWithAI)) return;
+    if (SoundsManager::instance) SoundsManager::instance->PassCarSoundFunc();
+    gm.SideWayScoreFunc();
 }
 
 void Kesh_TrafficCar::OnReAligned() {

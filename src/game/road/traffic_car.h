@@ -54,6 +54,7 @@ public:
     // Delayed calls by name.
     void ResetHit();    // clears the near-miss latch
     void ResetValue();  // ends the spawn protection
+    void CountNearMiss();  // the pass scores unless a crash began with it
 
     // The hit blink; the hit effect starts it by name on this car ("BlincAnim").
     Routine BlincAnim();
