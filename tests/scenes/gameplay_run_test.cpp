@@ -18,6 +18,8 @@
 #include "game/profile/game_stats.h"
 #include "game/profile/splash.h"
 #include "game/road/chunks_spawner.h"
+#include "game/road/pickup_obj.h"
+#include "game/road/pickup_pooling.h"
 #include "game/road/traffic_car.h"
 #include "game/road/traffic_pooling.h"
 #include "game/run/game_manager.h"
@@ -25,6 +27,7 @@
 #include "game/run/level_fail_script.h"
 #include "game/run/tutorial_manager.h"
 #include "game/vehicle/my_player.h"
+#include "game/vehicle/pickups_collision.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/ui/button.h"
@@ -247,6 +250,40 @@ TEST_F(GameplayRunTest, NoCrashIsCountedAsANearMissHoweverFastTheCarsClose) {
             seconds(1);
             EXPECT_EQ(gm_->NearToMiss, 0);
         }
+    }
+}
+
+TEST_F(GameplayRunTest, EveryPickupThroughTheRunShowsItsBurstAndNothingElseReplaysIt) {
+    startRun(Splash::Gametype::freeMode);
+    seconds(0.5);
+    clearTraffic();
+    PickUpPooling& pool = *gm_->poolPickUps;
+    pool.cancelInvoke("AnimateTraffic");  // the test lays the groups in the car's way itself
+    const PickUpsCollision& contacts = *player_->gameObject().getComponent<PickUpsCollision>();
+    for (const char* tag : {"Coin", "Booster"}) {
+        const GameObject& fx = tag[0] == 'C' ? *contacts.coinParticle : *contacts.boosterParticle;
+        int shown = 0;
+        for (const auto& group : pool._trafficCars) {
+            GameObject& g = group->gameObject();
+            Transform& first = *g.transform().children().front();
+            if (!first.gameObject().compareTag(tag)) continue;
+            SCOPED_TRACE(std::string(tag) + " group " + std::to_string(shown));
+            g.setActive(true);
+            for (Transform* child : g.transform().children()) child->gameObject().setActive(true);
+            g.transform().setPosition({bodyX(), g.transform().position().y, carZ() + 40.f});
+            for (int i = 0; i < 120 && first.gameObject().activeSelf(); ++i) frames(1);
+            ASSERT_FALSE(first.gameObject().activeSelf()) << "not collected";
+            EXPECT_TRUE(fx.getComponent<Particles>()->isPlaying());
+            g.setActive(false);
+            seconds(2);
+            // The hit blink shows the body again: that is no pickup.
+            gm_->carbody->setActive(false);
+            frames(1);
+            gm_->carbody->setActive(true);
+            EXPECT_FALSE(fx.getComponent<Particles>()->isPlaying());
+            ++shown;
+        }
+        EXPECT_GE(shown, 2);
     }
 }
 

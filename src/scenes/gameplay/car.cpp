@@ -19,6 +19,7 @@
 #include "platform/render/particles.h"
 #include "platform/render/trail.h"
 #include "scenes/gameplay/gameplay_parts.h"
+#include "scenes/gameplay/one_shot_effect.h"
 #include "scenes/layers.h"
 #include "scenes/scene_kit.h"
 
@@ -194,10 +195,12 @@ CarParts buildCar(Scene& s, GameData& data, GameManager& gm, SoundsManager& soun
     GameObject& coinFx = s.createObject("coinParticle", &body.transform());
     coinFx.transform().setLocalPosition({0.f, 1.f, 1.5f});
     burst(coinFx.addComponent<Particles>(), {1.f, 0.85f, 0.2f, 1.f});
+    coinFx.addComponent<OneShotEffect>();
     coinFx.setActive(false);
     GameObject& nitroFx = s.createObject("boosterPickupParticle", &body.transform());
     nitroFx.transform().setLocalPosition({0.f, 1.f, 1.5f});
     burst(nitroFx.addComponent<Particles>(), {0.3f, 0.6f, 1.f, 1.f});
+    nitroFx.addComponent<OneShotEffect>();
     nitroFx.setActive(false);
     collect.coinParticle = &coinFx;
     collect.boosterParticle = &nitroFx;
