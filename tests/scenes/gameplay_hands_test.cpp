@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ads/vorpex_ad_controller.h"
 #include "game/game_fixture.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
@@ -89,6 +90,60 @@ TEST_F(Hands, TwoFingersHoldTheAcceleratorAndSteerAtOnce) {
     drive(0.1, [&] { Input::touchUp(2, centreOf("ManualControl/Controller Buttons/LeftClick")); });
     EXPECT_FALSE(player_->isLeftPress);
     EXPECT_TRUE(player_->isAcceleration);
+}
+
+// A finger lifted while its control is hidden (the revive's countdown, another scheme chosen on
+// the pause panel) has still let go: the car must not go on steering or speeding by itself.
+TEST_F(Hands, AFingerLiftedWhileItsControlIsHiddenLetsGoOfIt) {
+    struct Case {
+        const char* name;
+        int scheme;
+        const char* control;
+        bool MyPlayer::*held;
+        std::function<void(GameManager&)> hide, show;
+    };
+    const Case cases[] = {
+        {"the revive's countdown", 0, "autoRaceControl/Controller Buttons/LeftClick", &MyPlayer::isLeftPress,
+         [](GameManager& gm) {
+             gm.playerhealthcount = 1;
+             gm.HealthSystem();
+             // The revive video paid out, as the ad controller hands it over.
+             VorpexAdController::Instance->Option = 8;
+             VorpexAdController::Instance->DelayRewarded();
+         },
+         [](GameManager&) {}},
+        {"another scheme on the pause panel", 1, "ManualControl/Controller Buttons/SpeedCar", &MyPlayer::isAcceleration,
+         [](GameManager& gm) {
+             gm.PasueBtnClick();
+             gm.ControlSet(0);  // while the first pause still waits for its panel
+         },
+         [](GameManager& gm) {
+             gm.ControlSet(1);
+             gm.ResumeBtn();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().setInt("ControlSelection", c.scheme);
+        Splash::Instance().gametype = Splash::Gametype::infinite;
+        engine().loadSceneAsync(kGameplayScene);
+        frames(2);
+        gm_ = GameManager::instance.get();
+        player_ = MyPlayer::Instance.get();
+        seconds(0.5);
+        ASSERT_TRUE(gm_->isGamePlayStart);
+        const glm::vec2 at = centreOf(c.control);
+        drive(0.2, [&] { Input::touchDown(1, at); });
+        ASSERT_TRUE(player_->*c.held);
+        c.hide(*gm_);
+        drive(0.1);
+        drive(0.1, [&] { Input::touchUp(1, at); });
+        drive(1.5);
+        c.show(*gm_);
+        drive(5.0);  // the countdown runs out
+        ASSERT_TRUE(gm_->isGamePlayStart);
+        EXPECT_FALSE(player_->*c.held);
+    }
 }
 
 TEST_F(Hands, TheAccelerometerSteersUnderTheTiltScheme) {

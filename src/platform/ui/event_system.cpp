@@ -370,7 +370,11 @@ void EventSystem::catchUp() {
 
 void EventSystem::deliver(const Pending& e) {
     PointerHandler* h = e.target.get();
-    if (!h || !h->isActiveAndEnabled() || h->destroyRequested()) return;
+    if (!h || h->destroyRequested()) return;
+    // The end of a press still reaches the handler that took it when it has been hidden
+    // meanwhile: a hold control (the accelerator under the revive's countdown) would otherwise
+    // stay held for good once the finger lifts.
+    if (!h->isActiveAndEnabled() && e.kind != Kind::Up) return;
     try {
         switch (e.kind) {
             case Kind::Down: h->onPointerDown(e.event); break;

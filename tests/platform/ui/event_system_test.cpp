@@ -143,12 +143,13 @@ TEST_F(PointerEvents, AHeldControlStaysHeldUntilThePointerLetsGo) {
     EXPECT_EQ(left.ups, 1);
     EXPECT_EQ(left.clicks, 0);
 
-    // A control hidden while held hears nothing more.
+    // A control hidden while held hears the finger let go, and nothing else.
     press(onLeft);
     pad.setActive(false);
     release(onLeft);
-    EXPECT_TRUE(left.held);
-    EXPECT_EQ(left.ups, 1);
+    EXPECT_FALSE(left.held);
+    EXPECT_EQ(left.ups, 2);
+    EXPECT_EQ(left.clicks, 0);
 }
 
 TEST_F(PointerEvents, EventTriggerListenersAndHandlersUpTheChain) {
