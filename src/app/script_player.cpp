@@ -61,6 +61,11 @@ void checkFields(const nlohmann::json& obj, const std::string& file, int line) {
     }
 }
 
+bool fingerIsDown(int finger) {
+    return std::any_of(Input::touches().begin(), Input::touches().end(),
+                       [finger](const Touch& t) { return t.fingerId == finger && t.phase != TouchPhase::Ended; });
+}
+
 }  // namespace
 
 ScriptPlayer ScriptPlayer::load(const std::string& path) {
@@ -204,10 +209,12 @@ ScriptStatus ScriptPlayer::apply(double realTime) {
         switch (a.kind) {
             case ScriptAction::Kind::Key: Input::setKey(a.key, a.down); break;
             case ScriptAction::Kind::Touch:
-                if (a.down)
-                    Input::touchDown(a.finger, a.point);
-                else
+                if (!a.down)
                     Input::touchUp(a.finger, a.point);
+                else if (fingerIsDown(a.finger))
+                    Input::touchMove(a.finger, a.point);  // a drag: the garage reads the movement
+                else
+                    Input::touchDown(a.finger, a.point);
                 break;
             case ScriptAction::Kind::Pad:
                 Input::setPadButton(a.pad, a.down);

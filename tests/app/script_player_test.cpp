@@ -104,6 +104,31 @@ TEST(ScriptPlayerTest, AppliesActionsInTimeOrderIntoTheInputState) {
     Input::reset();
 }
 
+// A finger already down that is put down elsewhere slides there, as a real one does: the garage
+// turns and pinches by the touches' movement, which a jump would not show.
+TEST(ScriptPlayerTest, AFingerPutDownAgainDragsToTheNewPoint) {
+    Input::reset();
+    auto p = ScriptPlayer::parse(
+        "{\"t\":1,\"touch\":[100,200],\"down\":true,\"finger\":1}\n"
+        "{\"t\":2,\"touch\":[160,180],\"down\":true,\"finger\":1}\n"
+        "{\"t\":3,\"touch\":[200,180],\"down\":false,\"finger\":1}\n",
+        "s.jsonl");
+    p.apply(1);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Began);
+    Input::beginFrame();
+    p.apply(2);
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(Input::getTouch(0).position, glm::vec2(160, 180));
+    EXPECT_EQ(Input::getTouch(0).deltaPosition, glm::vec2(60, -20));
+    Input::beginFrame();
+    p.apply(3);
+    EXPECT_EQ(Input::getTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(Input::getTouch(0).deltaPosition, glm::vec2(40, 0));
+    Input::reset();
+}
+
 // A script's pad press is the pad's: the buttons that hold keys on a real pad hold them here too.
 TEST(ScriptPlayerTest, APadButtonHoldsTheKeyItHoldsOnARealPad) {
     struct Case {
