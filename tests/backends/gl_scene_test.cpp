@@ -345,5 +345,40 @@ TEST_F(SceneDraw, AWorldSpaceTrailKeepsItsLengthBehindAnEmitterMovingInPhysicsSt
     EXPECT_GT(*shortest, 15) << "the trail runs behind the exhaust";
     EXPECT_LE(*longest - *shortest, 4) << "shortest " << *shortest << ", longest " << *longest;
 }
+// A pickup's burst throws its sparks out in a tenth of a second; they are seen flying and fading
+// for their lifetime after that, not gone the moment the burst stops emitting.
+TEST_F(SceneDraw, ABurstsParticlesFadeOutOverTheirLifetimeAfterItStopsEmitting) {
+    open(96, 96);
+    GameObject& c = engine().createObject("Camera");
+    c.addComponent<Camera>().clearColor = {0.f, 0.f, 0.f, 1.f};
+    GameObject& spot = engine().createObject("Burst");
+    spot.transform().setLocalPosition({0.f, 0.f, 10.f});
+    auto& fx = spot.addComponent<Particles>();
+    fx.loop = false;
+    fx.duration = 0.1f;
+    fx.rate = 120.f;
+    fx.lifetime = 0.5f;
+    fx.speed = 0.5f;
+    fx.size = fx.endSize = 1.f;
+    fx.color = {1.f, 1.f, 1.f, 0.1f};  // faint, so that the sparks piled up show their fading
+    auto brightest = [&] {
+        const PixelImage img = draw();
+        int best = 0;
+        for (int x = 0; x < w; ++x)
+            for (int y = 0; y < h; ++y) best = std::max(best, static_cast<int>(pixelAt(img, x, y).r));
+        return best;
+    };
+    fx.play();
+    std::vector<int> seen;
+    for (int frame = 1; frame <= 42; ++frame) {  // 0.7 s at 60 frames a second
+        step(1);
+        seen.push_back(brightest());
+    }
+    // Frames 12, 24 and 33: 0.2, 0.4 and 0.55 s, after the 0.1 s of emission.
+    EXPECT_GT(seen[11], 60) << "a tenth of a second after the burst";
+    EXPECT_GT(seen[23], 10) << "fading";
+    EXPECT_LT(seen[23], seen[11]);
+    EXPECT_EQ(seen[41], 0) << "all faded after duration and lifetime";
+}
 }  // namespace
 }  // namespace rb::test

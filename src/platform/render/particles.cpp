@@ -38,11 +38,12 @@ void Particles::update() {
     if (!playing_) return;
     time_ += Time::deltaTime();
     elapsed_ += Time::deltaTime();
-    if (time_ < duration) return;
-    if (loop && duration > 0.f)
-        time_ = std::fmod(time_, duration);
-    else
-        stop();
+    if (loop && duration > 0.f) {
+        if (time_ >= duration) time_ = std::fmod(time_, duration);
+        return;
+    }
+    // What it threw out in its `duration` lives on and fades: it is over when the last has.
+    if (time_ >= duration + std::max(lifetime, 0.f)) stop();
 }
 
 }  // namespace rb

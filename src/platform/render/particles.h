@@ -1,7 +1,7 @@
 #pragma once
 // A particle effect (sparks, pickup bursts, nitro flames). It plays when it is switched on; a
-// looping effect plays until stopped, any other one stops by itself after `duration` seconds of
-// game time.
+// looping effect plays until stopped, any other one emits for `duration` seconds of game time and
+// plays on until the last particle it emitted has faded, `lifetime` later.
 #include <vector>
 
 #include <glm/vec3.hpp>

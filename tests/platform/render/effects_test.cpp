@@ -43,11 +43,13 @@ TEST(Particles, PlayWhenSwitchedOnAndStopWhenSwitchedOff) {
     EXPECT_FALSE(manual->isPlaying());
 }
 
-TEST(Particles, AnEffectThatDoesNotLoopEndsAfterItsDurationOfGameTime) {
+// A burst emits for its duration and plays on while what it threw out fades, a lifetime longer.
+TEST(Particles, AnEffectThatDoesNotLoopEndsALifetimeAfterItsDurationOfGameTime) {
     Engine engine;
     Particles& once = engine.createObject("Burst").addComponent<Particles>();
     once.loop = false;
     once.duration = 0.35f;
+    once.lifetime = 0.2f;
     Particles& looping = engine.createObject("Flame").addComponent<Particles>();
     looping.duration = 0.25f;
     once.play();
@@ -60,9 +62,11 @@ TEST(Particles, AnEffectThatDoesNotLoopEndsAfterItsDurationOfGameTime) {
     EXPECT_TRUE(once.isPlaying());
     Time::setTimeScale(1.f);
     runFor(engine, 0.1f);
+    EXPECT_TRUE(once.isPlaying()) << "its last particles are still fading";
+    runFor(engine, 0.2f);
     EXPECT_FALSE(once.isPlaying());
     EXPECT_TRUE(looping.isPlaying());
-    EXPECT_NEAR(looping.time(), 0.4f - 0.25f, 1e-4);
+    EXPECT_NEAR(looping.time(), 0.6f - 2 * 0.25f, 1e-4);
 
     looping.stop();
     EXPECT_FALSE(looping.isPlaying());
