@@ -1,6 +1,6 @@
 #pragma once
 // An orbit rig for the garage that turns slowly by itself and speeds up while the player drags
-// on the garage's drag area. Turn speeds are in degrees per frame and decay every frame; the
+// on the garage's drag area. Turn speeds are in degrees per 60 Hz frame and decay per second; the
 // rig stays level and circles its target around the vertical axis.
 #include "platform/core/component.h"
 #include "platform/core/references.h"

@@ -11,6 +11,11 @@
 
 namespace rb::game {
 
+namespace {
+// Turn speeds are degrees per 60 Hz frame; see the turntable rig.
+float tuningFrames() { return Time::deltaTime() / (1.f / 60.f); }
+}  // namespace
+
 float garageOrbit::ClampAngle(float angle, float min, float max) { return Car_Rotate_Garage::ClampAngle(angle, min, max); }
 
 void garageOrbit::start() {
@@ -26,8 +31,9 @@ void garageOrbit::lateUpdate() {
         velocityX += d.x * 0.01f;
         velocityY += d.y * 0.01f;
     }
-    rotationYAxis += velocityX;
-    rotationXAxis = ClampAngle(rotationXAxis - velocityY, yMinLimit, yMaxLimit);
+    const float n = tuningFrames();
+    rotationYAxis += velocityX * n;
+    rotationXAxis = ClampAngle(rotationXAxis - velocityY * n, yMinLimit, yMaxLimit);
     const glm::quat rotation = Transform::euler({rotationXAxis, rotationYAxis, 0.f});
     // Spreading two fingers brings the camera closer.
     tDistance = std::clamp(tDistance - 0.05f * touchZoom->touchWhell, distanceMin, distanceMax);

@@ -1,6 +1,7 @@
 // The garage's camera rigs: the self-turning orbit with its drag and wheel, the touch orbit with
 // its pitch limits and pinch zoom.
 #include <functional>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -22,11 +23,25 @@ protected:
     }
     ~GarageCameraTest() override { Input::reset(); }
     // One frame whose input is written after the frame's start, as the app's event step does.
-    void frame(const std::function<void()>& input = {}) {
+    void frame(const std::function<void()>& input = {}, float dt = kDt) {
         Input::beginFrame();
         if (input) input();
-        engine().runFrame(kDt);
+        engine().runFrame(dt);
     }
+    // A finger laid down, moved `dx`, `dy` pixels at an even pace over `hold` seconds, then lifted.
+    void drag(float dt, float hold, float dx, float dy) {
+        const int n = static_cast<int>(hold / dt + 0.5f);
+        frame([] { Input::touchDown(0, {500.f, 500.f}); }, dt);
+        for (int i = 1; i <= n; ++i) {
+            const glm::vec2 at = glm::vec2(500.f) + glm::vec2(dx, dy) * (static_cast<float>(i) / n);
+            frame([at] { Input::touchMove(0, at); }, dt);
+        }
+        frame([dx, dy] { Input::touchUp(0, glm::vec2(500.f) + glm::vec2(dx, dy)); }, dt);
+    }
+    void coast(float dt, float s) {
+        for (int i = static_cast<int>(s / dt + 0.5f); i > 0; --i) frame({}, dt);
+    }
+    static constexpr float kRates[] = {30.f, 60.f, 144.f, 240.f};
     Car_Rotate_Garage& rotating() {
         auto& c = engine().createObject("GarageCamera").addComponent<Car_Rotate_Garage>();
         c.target = target;
@@ -82,6 +97,38 @@ TEST_F(GarageCameraTest, ADragOnTheAreaTurnsNoFasterThanTheLimitAndOnlyWhilePres
     // Let go, it slows down by itself.
     for (int i = 0; i < 300; ++i) frame([] {});
     EXPECT_LT(std::abs(cam.velocityX), 0.01f);
+}
+
+// What the player sees is degrees per second: the spin and a drag must turn the car as far at any
+// frame rate, however the speeds are counted inside.
+TEST_F(GarageCameraTest, TheSpinAndADragTurnTheCarAsFarPerSecondAtAnyFrameRate) {
+    float dragged[std::size(kRates)];
+    for (std::size_t i = 0; i < std::size(kRates); ++i) {
+        SCOPED_TRACE(kRates[i]);
+        const float dt = 1.f / kRates[i];
+        Car_Rotate_Garage& cam = rotating();
+        cam.autoRotateOn = true;
+        coast(dt, 10.f);  // settled
+        float before = cam.rotationYAxis;
+        coast(dt, 2.f);
+        EXPECT_NEAR((cam.rotationYAxis - before) / 2.f, 30.f, 1.f);  // half a degree per 60 Hz frame
+
+        cam.autoRotateOn = false;
+        coast(dt, 10.f);  // the spin dies away
+        cam.OnPointerDown();
+        before = cam.rotationYAxis;
+        drag(dt, 1.f, 120.f, 0.f);  // slow enough to stay under the limit
+        cam.OnPointerUP();
+        coast(dt, 6.f);
+        dragged[i] = cam.rotationYAxis - before;
+        engine().destroy(cam.gameObject());
+        frame({}, dt);
+    }
+    EXPECT_GT(dragged[1], 60.f);
+    for (std::size_t i = 0; i < std::size(kRates); ++i) {
+        SCOPED_TRACE(kRates[i]);
+        EXPECT_NEAR(dragged[i], dragged[1], dragged[1] * 0.03f);
+    }
 }
 
 TEST_F(GarageCameraTest, TheWheelBringsTheCameraFiveCloserPerStepButNotPastItsLimit) {
@@ -140,6 +187,26 @@ TEST_F(TouchOrbitTest, OneFingerTurnsItButThePitchStaysWithinItsLimits) {
         }
         frame([y] { Input::touchUp(0, {500.f, y}); });
         EXPECT_FLOAT_EQ(orbit->rotationXAxis, dy < 0 ? orbit->yMaxLimit : orbit->yMinLimit);
+    }
+}
+
+TEST_F(TouchOrbitTest, OneFingerTurnsItAsFarAtAnyFrameRate) {
+    glm::vec2 turned[std::size(kRates)];
+    for (std::size_t i = 0; i < std::size(kRates); ++i) {
+        const float dt = 1.f / kRates[i];
+        orbit->rotationYAxis = 0.f;
+        orbit->rotationXAxis = 20.f;
+        drag(dt, 0.5f, 300.f, -150.f);
+        coast(dt, 6.f);
+        turned[i] = {orbit->rotationYAxis, orbit->rotationXAxis};
+    }
+    EXPECT_GT(turned[1].x, 40.f);  // a real turn, up as well as round, within the pitch limits
+    EXPECT_GT(turned[1].y, 40.f);
+    EXPECT_LT(turned[1].y, orbit->yMaxLimit);
+    for (std::size_t i = 0; i < std::size(kRates); ++i) {
+        SCOPED_TRACE(kRates[i]);
+        EXPECT_NEAR(turned[i].x, turned[1].x, turned[1].x * 0.03f);
+        EXPECT_NEAR(turned[i].y, turned[1].y, (turned[1].y - 20.f) * 0.03f);
     }
 }
 
