@@ -10,12 +10,6 @@
 
 namespace rb::game {
 
-namespace {
-// Turn speeds are degrees per 60 Hz frame; a frame turns by its share of those frames, so the car
-// spins as fast per second at any frame rate (and to the bit as before at 60 Hz).
-float tuningFrames() { return Time::deltaTime() / (1.f / 60.f); }
-}  // namespace
-
 float Car_Rotate_Garage::ClampAngle(float angle, float min, float max) {
     if (angle < -360.f) angle += 360.f;
     if (angle > 360.f) angle -= 360.f;
@@ -55,7 +49,8 @@ void Car_Rotate_Garage::lateUpdate() {
             velocityX = std::clamp(velocityX, -maxVelocityX, maxVelocityX);
         }
     }
-    const float n = tuningFrames();
+    // Turn speeds are degrees per 60 Hz frame: a frame turns by its share of those frames.
+    const float n = Time::tuningFrames();
     rotationYAxis += velocityX * n;
     rotationXAxis = ClampAngle(rotationXAxis - velocityY * n, 0.f, 0.f);
     const glm::quat rotation = Transform::euler({0.f, rotationYAxis, 0.f});

@@ -11,11 +11,6 @@
 
 namespace rb::game {
 
-namespace {
-// Turn speeds are degrees per 60 Hz frame; see the turntable rig.
-float tuningFrames() { return Time::deltaTime() / (1.f / 60.f); }
-}  // namespace
-
 float garageOrbit::ClampAngle(float angle, float min, float max) { return Car_Rotate_Garage::ClampAngle(angle, min, max); }
 
 void garageOrbit::start() {
@@ -31,7 +26,8 @@ void garageOrbit::lateUpdate() {
         velocityX += d.x * 0.01f;
         velocityY += d.y * 0.01f;
     }
-    const float n = tuningFrames();
+    // Turn speeds are degrees per 60 Hz frame: a frame turns by its share of those frames.
+    const float n = Time::tuningFrames();
     rotationYAxis += velocityX * n;
     rotationXAxis = ClampAngle(rotationXAxis - velocityY * n, yMinLimit, yMaxLimit);
     const glm::quat rotation = Transform::euler({rotationXAxis, rotationYAxis, 0.f});

@@ -30,14 +30,13 @@ namespace {
 constexpr float kThrustCap = 150.f;   // tilt thrust and nitro never push past this
 constexpr float kSteerSpeedCap = 10.f;
 constexpr float kTiltDeadZone = 0.005f;
-// The car's per-frame amounts (blend fractions, counters, the brake's bite, the wheels' turn) were
-// tuned at 60 frames a second; other frame rates scale them so that the car feels the same.
-constexpr float kTuningFrame = 1.f / 60.f;
 
 float clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
 
-// How many tuning frames this frame's game time is (0 while the game clock stands still).
-float tuningFrames() { return Time::deltaTime() / kTuningFrame; }
+// The car's per-frame amounts (blend fractions, counters, the brake's bite, the wheels' turn) were
+// tuned at 60 frames a second; other frame rates scale them so that the car feels the same (0
+// while the game clock stands still).
+float tuningFrames() { return Time::tuningFrames(); }
 
 // A blend fraction tuned per 60 Hz frame, compounded over this frame's length; a 60 Hz frame
 // keeps f to the bit, so runs at that rate stay what they were.

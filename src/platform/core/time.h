@@ -13,6 +13,9 @@ public:
     static double timePrecise();
     static double unscaledTimePrecise();
     static float fixedDeltaTime() { return 0.02f; }
+    // deltaTime() in frames of 60 Hz, the rate that amounts applied once a frame were tuned at:
+    // scaling them by it keeps them the same per second at any rate, and exactly so at 60 Hz.
+    static float tuningFrames() { return deltaTime() / (1.f / 60.f); }
     static std::int64_t frameCount();
     static float timeScale();
     static void setTimeScale(float s);
