@@ -12,6 +12,8 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/render/shader_library.h"
+#include "platform/render/trail.h"
+#include "game/profile/settings.h"
 #include "platform/core/log.h"
 #include "platform/physics/box_collider.h"
 #include "platform/physics/physics_world.h"
@@ -308,6 +310,54 @@ TEST_F(SceneDraw, ListedShaderVariantsAreBuiltBeforeTheyAreDrawnAndUnknownOnesAr
     draw();
     EXPECT_EQ(log->count("No shader \"Roadblaze/Chrome\" to prepare"), 1) << "named once";
 }
+// A program built on first use stalls that frame (on a phone for tens of milliseconds): the list
+// the game ships must prepare every program a run or the menu draws, in fog and out of it.
+TEST_F(SceneDraw, TheShippedShaderListPreparesEveryProgramTheScenesDraw) {
+    const auto shipped = game::loadShaderVariants(RB_SOURCE_DATA_DIR);
+    ASSERT_TRUE(shipped.has_value());
+    const std::vector<ShaderVariantKey> saved = ShaderLibrary::warmed();
+    ShaderLibrary::clear();
+    for (const auto& v : *shipped) ShaderLibrary::warmUp({{v.shader, v.keywords}});
+    // A renderer of its own, so what other tests drew does not count as prepared.
+    GlRenderBackend own(GlRenderOptions{&GlOffscreen::proc, {}});
+    cam->setEnabled(false);
+    own.render(engine(), w, h);  // no camera: only the list is built
+    const std::size_t prepared = own.compiledPrograms();
+
+    cam->setEnabled(true);
+    cam->fog = true;
+    cam->fogEnd = 200.f;
+    box({-1.f, 0.f, 10.f}, 1.f, {0.8f, 0.2f, 0.2f, 1.f});
+    box({1.f, 0.f, 10.f}, 1.f, {0.2f, 0.8f, 0.2f, 1.f}).materials[0]->enableKeyword("_EMISSION");
+    auto car = std::make_shared<Mesh>("car", cube()->vertices(), cube()->indices());
+    car->setCastsBlobShadow(true);
+    GameObject& c = engine().createObject("Car");
+    c.transform().setLocalPosition({0.f, -1.f, 12.f});
+    c.addComponent<MeshRenderer>().mesh = car;
+    GameObject& marks = engine().createObject("Marks");
+    auto& trail = marks.addComponent<Trail>();
+    trail.time = 5.f;
+    for (bool glow : {true, false}) {
+        GameObject& fx = engine().createObject(glow ? "Flames" : "Smoke");
+        fx.transform().setLocalPosition({glow ? -0.5f : 0.5f, 1.f, 10.f});
+        fx.addComponent<Particles>().additive = glow;
+    }
+    int calls = 0;
+    for (int frame = 0; frame < 16; ++frame) {
+        cam->fog = frame < 8;
+        marks.transform().setLocalPosition({-2.f + 0.25f * static_cast<float>(frame % 8), -1.f, 9.f});
+        step();
+        own.render(engine(), w, h);
+        calls = std::max(calls, own.stats().drawCalls);
+    }
+    // Lit, lit and emissive, sky, shadow, tyre marks, glowing and covering particles.
+    EXPECT_GE(calls, 7) << "every kind of drawing was on screen";
+    EXPECT_EQ(own.compiledPrograms(), prepared) << "a program was built on first use";
+
+    ShaderLibrary::clear();
+    ShaderLibrary::warmUp(saved);
+}
+
 // A car moves in physics steps of 0.02 s, and at 60 frames a second every sixth frame has none.
 // The flames it leaves behind must trail as far on that frame as on the others, not collapse
 // onto the exhaust and stretch out again.

@@ -308,6 +308,7 @@ bool ProgramCache::warm(std::string_view shader, const std::vector<std::string>&
         for (const std::string& k : keywords) {
             if (k == "_EMISSION") bits |= kEmission;
             if (k == "FOG") bits |= kFog;
+            if (k == "ADDITIVE") bits |= kAdditive;
         }
         get(n.kind, bits);
         return true;

@@ -12,6 +12,7 @@ namespace rb::gl {
 
 // Keyword bits the shaders know.
 // kAdditive is the renderer's own: glowing effects fade into the fog instead of taking its colour.
+// Lists of variants to prepare name it "ADDITIVE".
 enum Keyword : unsigned { kEmission = 1u, kFog = 2u, kAdditive = 4u };
 
 enum class ShaderKind { Lit, Unlit, Trail, Particles, UI, Sky, Shadow, Count };
@@ -34,8 +35,8 @@ public:
 
     // Throws std::runtime_error with the compiler's log when a program does not build.
     const Program& get(ShaderKind kind, unsigned keywords);
-    // A variant by the names data files use ("Roadblaze/Lit", {"_EMISSION", "FOG"}); false for a
-    // shader name the renderer does not have.
+    // A variant by the names data files use ("Roadblaze/Lit", {"_EMISSION", "FOG"}; "ADDITIVE"
+    // for glowing particles); false for a shader name the renderer does not have.
     bool warm(std::string_view shader, const std::vector<std::string>& keywords);
     std::size_t size() const { return programs_.size(); }
 
