@@ -1,6 +1,9 @@
 #include "app/test_ad_screen.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <string_view>
 
 #include <fmt/format.h>
 
@@ -85,8 +88,17 @@ void TestAdScreen::update() {
     if (Text* t = kind_.get()) t->text = rewarded ? "Rewarded video" : "Interstitial";
     if (Text* t = countdown_.get()) {
         const int left = static_cast<int>(std::ceil(ad->remainingSeconds));
-        t->text = left > 0 ? (rewarded ? fmt::format("Reward in {} s  -  closing now forfeits it", left) : fmt::format("Ends in {} s", left))
-                           : (rewarded ? "Reward earned  -  close to go back" : "Close to go back");
+        // Written in place: the screen is drawn every frame and must not allocate for it.
+        std::array<char, 96> buf{};
+        std::string_view line;
+        if (left <= 0) {
+            line = rewarded ? "Reward earned  -  close to go back" : "Close to go back";
+        } else {
+            const auto r = rewarded ? fmt::format_to_n(buf.data(), buf.size(), "Reward in {} s  -  closing now forfeits it", left)
+                                    : fmt::format_to_n(buf.data(), buf.size(), "Ends in {} s", left);
+            line = std::string_view(buf.data(), std::min(r.size, buf.size()));
+        }
+        if (t->text != line) t->text.assign(line);
     }
     if (Image* p = progress_.get()) p->setFillAmount(static_cast<float>(1.0 - ad->remainingSeconds / length));
 }

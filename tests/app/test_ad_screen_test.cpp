@@ -74,7 +74,16 @@ TEST_F(TestAdScreenTest, ARewardedVideoIsShownWithItsCountdownAndClosesByItsButt
     frame();
     ASSERT_NE(closeButton(), nullptr);
     EXPECT_EQ(countdown(), "Reward in 2 s  -  closing now forfeits it");
-    seconds(2.1);
+    // Drawn every frame, the countdown is rewritten where it stands rather than made anew (which
+    // allocated a string a frame): its storage stays the same through the whole video.
+    const std::string& text = engine.find("Countdown")->getComponent<Text>()->text;
+    const char* storage = text.data();
+    int moved = 0;
+    for (int i = 0; i < static_cast<int>(2.1 * 60); ++i) {
+        frame();
+        moved += text.data() != storage;
+    }
+    EXPECT_EQ(moved, 0) << "frames that gave the countdown new storage";
     EXPECT_EQ(countdown(), "Reward earned  -  close to go back");
     EXPECT_TRUE(rewarded);
     EXPECT_FALSE(closed) << "it waits for the close button";
