@@ -139,6 +139,30 @@ TEST_F(MenuFlowsTest, TheMissionListScrollsToTheCurrentMissionAndOpeningItAgainL
     }
 }
 
+// Near its end the list stops where its last tile meets the right edge: the current mission is in
+// view and no empty stretch follows the last one.
+TEST_F(MenuFlowsTest, TheMissionListStopsAtItsEndForTheLastMissions) {
+    openMenu();
+    const int missions = static_cast<int>(menu().levelbtn.size());
+    prefs().setInt("Initt", 2);
+    prefs().setInt("ChallengeLevelLock", missions - 1);
+    RectTransform& view = *engine().findAllByName("LevelList", true).front()->getComponent<RectTransform>();
+    RectTransform& list = *engine().findAllByName("lvlScrolbar", true).front()->getComponent<RectTransform>();
+    click("MainMenuPanel/PlayBtnClick");
+    click("CareerModeButton");
+    for (int current : {missions - 5, missions - 2, missions - 1}) {
+        menu().OnMissionSelect(current);
+        click("MissionLevelBackButton");
+        click("CareerModeButton");
+        seconds(1.5);
+        const Rect v = *view.screenRect(), l = *list.screenRect();
+        const Rect tile = *menu().levelbtn[static_cast<std::size_t>(current)]->getComponent<RectTransform>()->screenRect();
+        EXPECT_GE(l.max().x, v.max().x - 0.5f) << current;
+        EXPECT_GE(tile.min().x, v.min().x - 0.5f) << current;
+        EXPECT_LE(tile.max().x, v.max().x + 0.5f) << current;
+    }
+}
+
 TEST_F(MenuFlowsTest, TheFirstBackPressShowsTheExitPanelAfterASecondLaterOnesAtOnce) {
     openMenu();
     MainMenuScript& m = menu();

@@ -1,8 +1,11 @@
 #include "game/menus/level_scrolling.h"
 
+#include <algorithm>
+
 #include "game/profile/game_stats.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/ui/rect_transform.h"
 
 namespace rb::game {
 
@@ -22,12 +25,19 @@ void LevelScrolling::LevelScroller() {
 void LevelScrolling::Dis() { moveToCurrentLevel(); }
 
 // Measured from where the list first stood, not from where it is: opening the list again, or
-// the second move starting while the first is under way, lands on the same place.
+// the second move starting while the first is under way, lands on the same place. The last few
+// missions cannot come to the front: the list stops where its end meets the view's edge, as a
+// drag would, instead of leaving an empty stretch after the last mission.
 void LevelScrolling::moveToCurrentLevel() {
     Transform& content = lvlScrolbar->transform();
     if (!homeX_) homeX_ = content.localPosition().x;
     const glm::vec3 at = content.localPosition();
-    const glm::vec3 to{*homeX_ - static_cast<float>(GameStats::CurrentLevel()) * kEntryWidth, at.y, 0.f};
+    float x = *homeX_ - static_cast<float>(GameStats::CurrentLevel()) * kEntryWidth;
+    const RectTransform* list = lvlScrolbar->getComponent<RectTransform>();
+    const Transform* parent = content.parent();
+    const RectTransform* view = parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
+    if (list && view) x = std::max(x, *homeX_ - std::max(list->rect().width - view->rect().width, 0.f));
+    const glm::vec3 to{x, at.y, 0.f};
     gameObject().engine().tweens().localPosition(content, to, kMoveSeconds).target(lvlScrolbar->id());
 }
 

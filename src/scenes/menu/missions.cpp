@@ -42,8 +42,10 @@ void buildMissions(Menu& m) {
     scroll.vertical = false;
     const auto& missions = m.data.catalogue.missions.MissionObjects;
     const auto& records = m.data.catalogue.missionSelection.MissionObjects;
+    // As much room after the last tile as before the first, so that the chosen tile, grown to
+    // 1.2 times, is not cut at either end of the list.
     GameObject& content = ui.element("lvlScrolbar", view.transform(),
-                                     {{0.f, 0.5f}, {kEntry * static_cast<float>(missions.size()) + 40.f, 480.f}, {0.f, 0.f}});
+                                     {{0.f, 0.5f}, {kEntry * static_cast<float>(missions.size()) + 80.f, 480.f}, {0.f, 0.f}});
     auto& contentRt = *content.getComponent<RectTransform>();
     contentRt.pivot = {0.f, 0.5f};
     scroll.content = &contentRt;
