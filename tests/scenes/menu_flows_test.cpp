@@ -6,6 +6,7 @@
 #include "game/run/game_manager.h"
 #include "platform/store/prefs.h"
 #include "platform/ui/event_system.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/shine.h"
 #include "scenes/menu_fixture.h"
 
@@ -160,6 +161,28 @@ TEST_F(MenuFlowsTest, TheMissionListStopsAtItsEndForTheLastMissions) {
         EXPECT_GE(l.max().x, v.max().x - 0.5f) << current;
         EXPECT_GE(tile.min().x, v.min().x - 0.5f) << current;
         EXPECT_LE(tile.max().x, v.max().x + 0.5f) << current;
+    }
+}
+
+// A drag moves the list by its own means; opening the list again still lands on the current
+// mission, where it stood before the drag.
+TEST_F(MenuFlowsTest, AfterADragTheMissionListOpensAgainOnTheCurrentMission) {
+    prefs().setInt("Initt", 2);
+    prefs().setInt("ChallengeLevelLock", 12);
+    prefs().setInt("currentLevel", 10);
+    openMenu();
+    ScrollRect& scroll = *engine().findAllByName("LevelList", true).front()->getComponent<ScrollRect>();
+    auto tileX = [&] { return menu().levelbtn[10]->getComponent<RectTransform>()->screenRect()->x; };
+    click("MainMenuPanel/PlayBtnClick");
+    click("CareerModeButton");
+    seconds(1.5);
+    const float landed = tileX();
+    for (float drag : {-100000.f, 100000.f, -500.f}) {
+        scroll.scrollBy({drag, 0.f});
+        click("MissionLevelBackButton");
+        click("CareerModeButton");
+        seconds(1.5);
+        EXPECT_NEAR(tileX(), landed, 0.5f) << drag;
     }
 }
 

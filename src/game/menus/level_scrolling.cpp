@@ -30,10 +30,17 @@ void LevelScrolling::Dis() { moveToCurrentLevel(); }
 // drag would, instead of leaving an empty stretch after the last mission.
 void LevelScrolling::moveToCurrentLevel() {
     Transform& content = lvlScrolbar->transform();
+    RectTransform* list = lvlScrolbar->getComponent<RectTransform>();
     if (!homeX_) homeX_ = content.localPosition().x;
-    const glm::vec3 at = content.localPosition();
+    glm::vec3 at = content.localPosition();
+    // A drag shifts the anchored position, which this move does not set: hand the shift to the
+    // local position, where the list stays put on screen, so the move lands where it would have.
+    if (list && list->anchoredPosition.x != 0.f) {
+        at.x += list->anchoredPosition.x;
+        list->anchoredPosition.x = 0.f;
+        content.setLocalPosition(at);
+    }
     float x = *homeX_ - static_cast<float>(GameStats::CurrentLevel()) * kEntryWidth;
-    const RectTransform* list = lvlScrolbar->getComponent<RectTransform>();
     const Transform* parent = content.parent();
     const RectTransform* view = parent ? parent->gameObject().getComponent<RectTransform>() : nullptr;
     if (list && view) x = std::max(x, *homeX_ - std::max(list->rect().width - view->rect().width, 0.f));
