@@ -325,7 +325,8 @@ void GameManager::update() {
         if (isChallengeTimeActive && challengeTime < RequireChallengeTime &&
             MyPlayer::Instance->speed > 80.f && !isGamePause) {
             challengeTime += dt;
-            challengetimertxt->text = formatF0(challengeTime);
+            // Cut, not rounded, like the distance below: "20/ 20 S" must mean the target is met.
+            challengetimertxt->text = formatReached(challengeTime);
         }
     }
 
@@ -555,7 +556,7 @@ void GameManager::LateDisplay() {
         PlayerSpeedtxt->text = formatF0(MyPlayer::Instance->speed);
         Scoretxt->text = formatF0(score);
         if (gameType() == Gametype::Challenge) {
-            challengedistance->text = formatF0(distance);
+            challengedistance->text = formatReached(distance);
             show(Distance_Meter, false);
         } else {
             show(Distance_Meter, true);

@@ -19,6 +19,8 @@ std::string formatF0(double value) {
     return buf;
 }
 
+std::string formatReached(double value) { return formatF0(std::isfinite(value) ? std::trunc(value) : value); }
+
 std::string formatGeneral(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

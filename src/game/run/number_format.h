@@ -9,6 +9,10 @@ namespace rb::game {
 // A value that rounds to zero reads "0", never "-0".
 std::string formatF0(double value);
 
+// The whole units reached so far, cut toward zero: progress toward a target shows the target
+// only once it is met ("2" at 2.9 of 3), where rounding would show it half a unit early.
+std::string formatReached(double value);
+
 // The shortest form that reads back as the same float: 2.5 -> "2.5", 3 -> "3", 30 -> "30".
 // Very large or very small magnitudes use an exponent ("1E+15", "1E-05").
 std::string formatGeneral(float value);

@@ -152,9 +152,9 @@ TEST_F(ChallengeRunTest, TheSpeedClockCountsOnlyAbove80AndStopsAtTheTarget) {
     EXPECT_EQ(gm->challengetimertxt->text, "");
 
     car->speed = 80.5f;
-    seconds(2);
-    EXPECT_NEAR(gm->challengeTime, 2.f, 2 * kDt);
-    EXPECT_EQ(gm->challengetimertxt->text, "2");
+    seconds(2.6);
+    EXPECT_NEAR(gm->challengeTime, 2.6f, 2 * kDt);
+    EXPECT_EQ(gm->challengetimertxt->text, "2") << "whole seconds reached, not rounded up";
 
     gm->isGamePause = true;
     const float held = gm->challengeTime;
@@ -162,6 +162,9 @@ TEST_F(ChallengeRunTest, TheSpeedClockCountsOnlyAbove80AndStopsAtTheTarget) {
     EXPECT_FLOAT_EQ(gm->challengeTime, held);
     gm->isGamePause = false;
 
+    seconds(17);  // 19.6 s above 80: rounded, the display would show the target met
+    EXPECT_LT(gm->challengeTime, 20.f);
+    EXPECT_EQ(gm->challengetimertxt->text, "19");
     seconds(30);
     EXPECT_GE(gm->challengeTime, 20.f);
     EXPECT_LT(gm->challengeTime, 20.f + kDt);
@@ -294,6 +297,11 @@ TEST_F(FrameStepTest, AChallengeShowsItsDistanceOnTheChallengeDisplayInstead) {
     EXPECT_EQ(gm->challengedistance->text, "1");
     EXPECT_EQ(gm->Distancetxt->text, "");
     EXPECT_FALSE(on(gm->Distance_Meter));
+    // 2.9 km of the 3 the course asks for: the display must not read "3/ 3" before the target.
+    gm->Player->transform().setPosition({0.f, 0.f, 2900.f});
+    seconds(0.5);
+    EXPECT_LT(gm->distance, 3.f);
+    EXPECT_EQ(gm->challengedistance->text, "2");
 }
 
 TEST_F(FrameStepTest, NothingCountsOnceTheRunIsLostOrComplete) {
