@@ -421,6 +421,9 @@ int run(int argc, char** argv) {
             }
             engine.addHook(FramePhase::Render, [&] {
                 if (adScreen) adScreen->update();
+                // A minimised or hidden window shows nothing: drawing for nobody would only burn
+                // the battery. The frame pacing still holds the loop to the display's rate.
+                if (!window->visible()) return;
                 RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());
                 screenshots->capture(RenderBackend::current(), Time::unscaledTimePrecise());
                 window->present();

@@ -70,5 +70,40 @@ TEST(Window, F11AndAltEnterSwitchTheFullScreenAndBack) {
     Input::reset();
 }
 
+// Waits (a little) for the window to report `visible`.
+bool settlesVisible(Window& w, bool visible) {
+    for (int i = 0; i < 100; ++i) {
+        Input::beginFrame();
+        w.pumpEvents();
+        if (w.visible() == visible) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+// The loop draws nothing while nobody can see the window.
+TEST(Window, IsNotVisibleWhileHiddenAndIsAgainOnceShown) {
+    VirtualDisplay x("1024x768x24");
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+#if defined(__SANITIZE_ADDRESS__)
+    const __lsan::ScopedDisabler windowed;
+#endif
+    Input::reset();
+    std::string why;
+    Window::Config c;
+    c.width = 320;
+    c.height = 240;
+    auto w = Window::open(c, why);
+    ASSERT_TRUE(w) << why;
+    SDL_Window* sdl = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(sdl, nullptr);
+    EXPECT_TRUE(settlesVisible(*w, true));
+    SDL_HideWindow(sdl);
+    EXPECT_TRUE(settlesVisible(*w, false));
+    SDL_ShowWindow(sdl);
+    EXPECT_TRUE(settlesVisible(*w, true));
+    Input::reset();
+}
+
 }  // namespace
 }  // namespace rb::test

@@ -31,6 +31,8 @@ public:
     virtual void present() = 0;
     virtual void setFullscreen(bool on) = 0;
     virtual bool fullscreen() const = 0;
+    // False while the window is minimised or hidden: nobody sees what is drawn.
+    virtual bool visible() const = 0;
     // In screen coordinates (what touches and the UI use) and in drawable pixels (high-DPI).
     virtual int width() const = 0;
     virtual int height() const = 0;

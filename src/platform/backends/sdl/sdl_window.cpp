@@ -55,6 +55,9 @@ public:
             SDL_SetWindowPosition(window_, windowedX_, windowedY_);
         }
     }
+    bool visible() const override {
+        return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+    }
     bool fullscreen() const override {
         return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
     }
