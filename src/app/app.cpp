@@ -1,5 +1,6 @@
 #include "app/app.h"
 
+#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -98,6 +100,24 @@ struct Run {
 
 }  // namespace
 
+namespace {
+
+// HOME, else the account's own home: a session started without HOME (a service, `env -i`) would
+// otherwise keep its profile wherever the game happened to be started from.
+fs::path homeDir() {
+    if (const char* home = std::getenv("HOME"); home && fs::path(home).is_absolute()) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buf(static_cast<std::size_t>(size > 0 ? size : 16384));
+    passwd pw{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &found) == 0 && found && found->pw_dir &&
+        fs::path(found->pw_dir).is_absolute())
+        return found->pw_dir;
+    return {};
+}
+
+}  // namespace
+
 std::string defaultProfilePath() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     fs::path base;
@@ -105,8 +125,8 @@ std::string defaultProfilePath() {
     // started from.
     if (xdg && *xdg && fs::path(xdg).is_absolute()) {
         base = xdg;
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        base = fs::path(home) / ".local" / "share";
+    } else if (const fs::path home = homeDir(); !home.empty()) {
+        base = home / ".local" / "share";
     } else {
         base = ".";
     }
