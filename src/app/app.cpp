@@ -470,6 +470,10 @@ int run(int argc, char** argv) {
                 if (opt.dt && audio) {
                     paceUntil += std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                         std::chrono::duration<double>(*opt.dt));
+                    // Time the process did not run (stopped, suspended, a long stall) is not made
+                    // up: the device did not play either, and catching up would fast-forward.
+                    const auto now = std::chrono::steady_clock::now();
+                    if (now - paceUntil > std::chrono::milliseconds(100)) paceUntil = now;
                     std::this_thread::sleep_until(paceUntil);
                 }
             }
