@@ -7,17 +7,19 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace rb::app {
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM};
+// SIGHUP: the terminal the game was started from closed, or the session ended.
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 volatile std::sig_atomic_t gSignal = 0;
 // The handler wakes the watchdog through this pipe: write() is safe in a handler, a mutex is not.
 int gWake[2] = {-1, -1};
-struct sigaction gPrevious[2];
+struct sigaction gPrevious[std::size(kSignals)];
 bool gInstalled = false;
 
 extern "C" void onSignal(int sig) {

@@ -94,6 +94,7 @@ TEST(HardeningE2E, ASignalEndsTheRunWithinASecondEvenInAFrameThatDoesNotFinish) 
     const Case cases[] = {
         {"SIGTERM between frames", SIGTERM, false},
         {"SIGINT between frames", SIGINT, false},
+        {"SIGHUP between frames", SIGHUP, false},
         {"SIGTERM in a stalled frame", SIGTERM, true},
         {"SIGINT in a stalled frame", SIGINT, true},
     };
