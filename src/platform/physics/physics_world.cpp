@@ -975,9 +975,11 @@ void PhysicsWorld::deliver() {
             Collider* b = e.b.get();
             if (!live(a) || !live(b)) continue;
             deliverSide(e, *a, *b, true);
+            // The contact happened: a first side that left in its own callback (switched off,
+            // or destroyed) still reaches the second one as `other`.
             a = e.a.get();
             b = e.b.get();
-            if (!live(a) || !live(b)) continue;
+            if (!a || !live(b)) continue;
             deliverSide(e, *b, *a, false);
         }
     delivering_ = false;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 #include <fmt/format.h>
 
@@ -209,20 +210,50 @@ TEST(ContactEvents, ADestroyedObjectLeavesTheWorldAtOnce) {
     EXPECT_THAT(s.journal, ElementsAre("Other exit Car", "Car exit Other"));
 }
 
-TEST(ContactEvents, ADestroyRequestedInACallbackDropsTheRestOfItsEvents) {
-    class Destroyer : public Component {
+// A side that leaves in its own callback: the contact under way still reaches the other side,
+// and its later contacts of that step are dropped.
+struct LeaveCase {
+    const char* name;
+    bool trigger;
+    bool destroy;
+};
+
+class LeavesInItsCallback : public ::testing::TestWithParam<LeaveCase> {};
+
+TEST_P(LeavesInItsCallback, TheOtherSideStillHearsAndTheRestIsDropped) {
+    class Leaver : public Component {
     public:
-        void onTriggerEnter(Collider&) override { destroy(gameObject()); }
+        bool destroyIt = false;
+        void leave() {
+            if (destroyIt)
+                destroy(gameObject());
+            else
+                gameObject().setActive(false);
+        }
+        void onTriggerEnter(Collider&) override { leave(); }
+        void onCollisionEnter(const Collision&) override { leave(); }
     };
+    const LeaveCase& c = GetParam();
     PhysicsScene s;
-    GameObject& mine = s.box("Mine", {0, 0, 0}, {3, 3, 3}, true);
-    mine.addComponent<Destroyer>();
-    s.body("Car", {0, 0, 0});
+    // Made first, so it is side A of both its pairs and hears first.
+    GameObject& mine = s.box("Mine", {0, 0, 0}, {3, 1, 1}, c.trigger);
+    mine.addComponent<Rigidbody>().setUseGravity(false);
+    mine.addComponent<Leaver>().destroyIt = c.destroy;
+    s.body("Car", {-1.4f, 0, 0});
+    s.body("Car2", {1.4f, 0, 0});
     s.steps(1);
-    EXPECT_THAT(s.journal, ElementsAre("Mine enter Car"));  // the car's half never comes
+    const char* verb = c.trigger ? " enter " : " hit ";
+    EXPECT_THAT(s.journal, ElementsAre(std::string("Mine") + verb + "Car", std::string("Car") + verb + "Mine"));
     s.steps(2);
-    EXPECT_EQ(s.engine.find("Mine"), nullptr);
+    EXPECT_EQ(s.engine.findAllByName("Mine", true).empty(), c.destroy);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, LeavesInItsCallback,
+                         ::testing::Values(LeaveCase{"TriggerSwitchedOff", true, false},
+                                           LeaveCase{"TriggerDestroyed", true, true},
+                                           LeaveCase{"SolidSwitchedOff", false, false},
+                                           LeaveCase{"SolidDestroyed", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct KindCase {
     const char* name;
