@@ -35,6 +35,7 @@ void AIHitEffect::start() {
 void AIHitEffect::onTriggerEnter(Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     GameManager& gm = *GameManager::instance;
+    placedSinceHit_ = false;
     clearFlags();
     cancelInvoke("ResetHit");
     invoke("ResetHit", 0.75f);
@@ -98,9 +99,19 @@ void AIHitEffect::playHitSound() {
     if (SoundsManager* sounds = SoundsManager::instance.get()) sounds->audioSource->playOneShot(sounds->InClip);
 }
 
+void AIHitEffect::OnCarPlaced() {
+    isoneTimeHit = false;
+    placedSinceHit_ = true;
+    if (currentAnim) clearFlags();  // back to the idle state, which restores the upright pose
+}
+
+void AIHitEffect::takeCarOff() {
+    if (!placedSinceHit_) realignableObject->gameObject().setActive(false);
+}
+
 void AIHitEffect::ResetHit() {
     isoneTimeHit = false;
-    realignableObject->gameObject().setActive(false);
+    takeCarOff();
     releasePlayer();
     clearFlags();
 }
@@ -112,7 +123,7 @@ void AIHitEffect::ResetHitvalue() {
 
 void AIHitEffect::Resetvalue() {
     Time::setTimeScale(1.f);
-    realignableObject->gameObject().setActive(false);
+    takeCarOff();
     clearFlags();
     releasePlayer();
 }

@@ -31,6 +31,10 @@ public:
     void start() override;
     void onTriggerEnter(Collider& other) override;
 
+    // The car was placed on the road again: it comes back upright and unhit. A reset still
+    // pending from the hit before releases the player but leaves the car on the road.
+    void OnCarPlaced();
+
     // Delayed calls by name.
     void ResetHit();       // 0.75 s after every hit
     void ResetHitvalue();  // 0.75 s after a damaging hit
@@ -41,6 +45,9 @@ private:
     void clearFlags();
     void releasePlayer();
     void playHitSound();
+    void takeCarOff();
+
+    bool placedSinceHit_ = false;
 };
 
 }  // namespace rb::game

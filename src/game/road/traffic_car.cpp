@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "game/audio/sounds_manager.h"
+#include "game/road/ai_hit_effect.h"
 #include "game/profile/splash.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
@@ -184,6 +185,9 @@ void Kesh_TrafficCar::OnReAligned() {
     spawnProtection = 0.f;
     rigid->setVelocity(glm::vec3(0.f));
     rigid->setAngularVelocity(glm::vec3(0.f));
+    // A car hit just before it was placed again is no longer blinking or flipping.
+    stopRoutine("BlincAnim");
+    if (AIHitEffect* effect = gameObject().getComponentInChildren<AIHitEffect>()) effect->OnCarPlaced();
     AnimObj->setActive(true);
     AIcollider->setActive(true);
     invoke("ResetValue", 0.2f);

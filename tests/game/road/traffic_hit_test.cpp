@@ -215,5 +215,65 @@ TEST_F(TrafficHitTest, TheFlipDirectionFollowsTheCarsHeading) {
     }
 }
 
+// The pool may place a hit car again before its reset runs (it fell behind in the meantime):
+// it comes back upright and whole, and stays on the road, while the pending reset still
+// releases the player on time.
+TEST_F(TrafficHitTest, ACarPlacedAgainMidHitComesBackUprightAndStays) {
+    struct Case {
+        const char* name;
+        float speed;
+        bool nitro;
+    };
+    const Case cases[] = {{"damaging", 100.f, false}, {"under nitro", 150.f, true}, {"slow", 20.f, false}};
+    setUpHit();
+    auto crash = AnimationClip::create("crash");
+    crash->keyPosition("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyPosition("AnimObj", 0.75f, {1.5f, 2.f, 3.f});
+    crash->keyRotation("AnimObj", 0.f, {0.f, 0.f, 0.f}).keyRotation("AnimObj", 0.75f, {0.f, 0.f, 180.f});
+    auto ctrl = AnimatorController::create();
+    ctrl->addState("Idle", nullptr).addState("Crash", crash);
+    ctrl->addTransition("IsColide", true, "Crash").addTransition("IsColide", false, "Idle", "Crash");
+    animator(0).setController(ctrl);
+    Kesh_TrafficCar& c0 = tcar(0);
+    const Transform& model = c0.AnimObj->transform();
+    const auto upright = [&] {
+        EXPECT_EQ(animator(0).currentState(), "Idle");
+        EXPECT_NEAR(glm::length(model.localPosition()), 0.f, 1e-4f);
+        EXPECT_NEAR(std::abs(model.localRotation().w), 1.f, 1e-4f);
+        EXPECT_TRUE(c0.AnimObj->activeSelf());
+        EXPECT_TRUE(c0.AIcollider->activeSelf());
+        EXPECT_TRUE(isOn(0));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        place(0, {laneX[0], 0.5f, 300.f});
+        ride(0, kBehindHitVolume);
+        seconds(0.3);
+        gm->isAIAnimRun = false;
+        gm->isBoosterActive = c.nitro;
+        car->speed = c.speed;
+        hit();
+        follow->car.reset();
+        seconds(0.4);
+        if (c.speed >= 25.f) {
+            ASSERT_GT(glm::length(model.localPosition()), 0.5f) << "mid-crash";
+        }
+
+        place(0, {laneX[0], 0.5f, 900.f});
+        upright();
+        EXPECT_FALSE(animator(0).getBool("IsColide"));
+        EXPECT_FALSE(animator(0).getBool("Is2ndFlip"));
+        EXPECT_FALSE(effect(0).isoneTimeHit);
+
+        seconds(0.5);  // past the reset of the hit
+        upright();
+        EXPECT_FALSE(gm->isAIAnimRun);
+        EXPECT_FALSE(car->isHitWithAI);
+        seconds(2.f);  // past the end of a blink
+        upright();
+        gm->isBoosterActive = false;
+        expectNoErrors();
+    }
+}
+
 }  // namespace
 }  // namespace rb::game::test
