@@ -92,24 +92,38 @@ void Kesh_TrafficPooling::ReAlignTraffic(Kesh_TrafficCar& car) {
     if (clipsAnother(car)) obj.setActive(false);
 }
 
+namespace {
+
+// Whether the point of `theirs` closest to `from` lies inside `mine`, tested in the box's own
+// space so that a turned car clips exactly its own box.
+bool reaches(const BoxCollider& mine, const glm::vec3& from, const BoxCollider& theirs) {
+    // Touching counts: boxes that share a face sit exactly on each other's boundary.
+    constexpr float kTouch = 1e-4f;
+    const glm::vec3 lo = mine.center() - mine.size() * 0.5f - kTouch;
+    const glm::vec3 hi = mine.center() + mine.size() * 0.5f + kTouch;
+    const glm::vec3 p = mine.transform().inverseTransformPoint(theirs.closestPoint(from));
+    return glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi));
+}
+
+}  // namespace
+
 bool Kesh_TrafficPooling::clipsAnother(const Kesh_TrafficCar& car) const {
     const BoxCollider* mine = car.triggerCollider.get();
     if (!mine) return false;
     const Transform& mineT = mine->transform();
     const glm::vec3 from = mineT.position();
-    // Touching counts: boxes that share a face sit exactly on each other's boundary.
-    constexpr float kTouch = 1e-4f;
-    const glm::vec3 lo = mine->center() - mine->size() * 0.5f - kTouch;
-    const glm::vec3 hi = mine->center() + mine->size() * 0.5f + kTouch;
+    // The near-miss volumes may be shorter than the cars: the bodies are compared as well, so
+    // that a car is never placed into the back of another one.
+    const BoxCollider* body = car.bodyCollider.get();
+    const glm::vec3 bodyCentre = body ? body->transform().transformPoint(body->center()) : glm::vec3(0.f);
     for (const Handle<Kesh_TrafficCar>& handle : _trafficCars) {
         const Kesh_TrafficCar* other = handle.get();
         if (!other || !other->gameObject().activeInHierarchy()) continue;
         if (mineT.isChildOf(other->transform())) continue;  // the car itself
-        const BoxCollider* theirs = other->triggerCollider.get();
-        if (!theirs) continue;
-        // Tested in the box's own space, so a turned car clips exactly its own box.
-        const glm::vec3 p = mineT.inverseTransformPoint(theirs->closestPoint(from));
-        if (glm::all(glm::greaterThanEqual(p, lo)) && glm::all(glm::lessThanEqual(p, hi))) return true;
+        if (const BoxCollider* theirs = other->triggerCollider.get(); theirs && reaches(*mine, from, *theirs))
+            return true;
+        if (const BoxCollider* theirs = other->bodyCollider.get(); body && theirs && reaches(*body, bodyCentre, *theirs))
+            return true;
     }
     return false;
 }

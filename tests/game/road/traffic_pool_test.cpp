@@ -49,7 +49,41 @@ TEST(TrafficRandomTest, DrawsNeverRepeatThePreviousNumberAcrossLaneAndDistanceDr
     Kesh_TrafficPooling::lastRandomNumber = 0;
 }
 
-using TrafficPoolTest = TrafficScene;
+struct ClipCase {
+    const char* name;
+    glm::vec3 other;  // car 1, relative to the spot car 0 lands on
+    bool otherOn;
+    bool placedOn;
+};
+
+class TrafficPoolTest : public TrafficScene {
+protected:
+    // For each case: car 1 at its offset from where the next placement puts car 0, then car 0
+    // placed there.
+    void expectClipping(const std::vector<ClipCase>& cases) {
+        view->transform().setPosition({0.f, 0.f, 2000.f});
+        // Learn where the next placement goes, then replay the same draws.
+        Random::seed(99);
+        Kesh_TrafficPooling::lastRandomNumber = 0;
+        ASSERT_EQ(Kesh_TrafficPooling::GenerateRandomNumber(0, 2), 1);
+        const float target = 2000.f + static_cast<float>(Kesh_TrafficPooling::GenerateRandomNumber(400, 800));
+        for (const ClipCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            tcar(0).gameObject().setActive(false);
+            tcar(1).gameObject().setActive(false);
+            place(1, glm::vec3(laneX[1], 0.5f, target) + c.other);
+            if (!c.otherOn) tcar(1).gameObject().setActive(false);
+
+            Random::seed(99);
+            Kesh_TrafficPooling::lastRandomNumber = 0;
+            traffic->lastNum = 0;
+            traffic->ReAlignTraffic(tcar(0));
+            ASSERT_FLOAT_EQ(pos(0).z, target);
+            EXPECT_EQ(isOn(0), c.placedOn);
+            EXPECT_EQ(isOn(1), c.otherOn);  // the car already there stays
+        }
+    }
+};
 
 TEST_F(TrafficPoolTest, CarsAreCreatedOffUnderThePoolInEntryOrder) {
     carCount = 3;
@@ -196,41 +230,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TrafficPoolTest, ACarPlacedOnAnotherSwitchedOnCarIsSwitchedOffAtOnce) {
     begin();
-    view->transform().setPosition({0.f, 0.f, 2000.f});
-    // Learn where the next placement goes, then replay the same draws.
-    Random::seed(99);
-    Kesh_TrafficPooling::lastRandomNumber = 0;
-    ASSERT_EQ(Kesh_TrafficPooling::GenerateRandomNumber(0, 2), 1);
-    const float target = 2000.f + static_cast<float>(Kesh_TrafficPooling::GenerateRandomNumber(400, 800));
-
-    struct Case {
-        const char* name;
-        glm::vec3 other;  // car 1, relative to the spot car 0 lands on
-        bool otherOn;
-        bool placedOn;
-    };
-    const Case cases[] = {
+    expectClipping({
         {"on top", {0.f, 0.f, 0.f}, true, false},
         {"half a car aside", {1.5f, 0.f, 1.f}, true, false},
         {"a car length ahead", {0.f, 0.f, 4.5f}, true, true},
         {"in the next lane", {-5.f, 0.f, 0.f}, true, true},
         {"on top but off", {0.f, 0.f, 0.f}, false, true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        tcar(0).gameObject().setActive(false);
-        tcar(1).gameObject().setActive(false);
-        place(1, glm::vec3(laneX[1], 0.5f, target) + c.other);
-        if (!c.otherOn) tcar(1).gameObject().setActive(false);
+    });
+}
 
-        Random::seed(99);
-        Kesh_TrafficPooling::lastRandomNumber = 0;
-        traffic->lastNum = 0;
-        traffic->ReAlignTraffic(tcar(0));
-        ASSERT_FLOAT_EQ(pos(0).z, target);
-        EXPECT_EQ(isOn(0), c.placedOn);
-        EXPECT_EQ(isOn(1), c.otherOn);  // the car already there stays
-    }
+// The near-miss volumes stop 1.2 short of either end of the car: cars whose ends overlap by
+// less than 2.4 have volumes apart, yet they would crash into each other.
+TEST_F(TrafficPoolTest, ACarPlacedIntoTheEndOfAnotherIsSwitchedOffThoughTheirVolumesAreApart) {
+    options.volumeInset = 1.2f;
+    begin();
+    expectClipping({
+        {"ends overlapping by 2", {0.f, 0.f, 2.f}, true, false},
+        {"ends overlapping by 0.2 behind", {0.f, 0.f, -3.8f}, true, false},
+        {"ends apart by 0.2", {0.f, 0.f, 4.2f}, true, true},
+        {"overlapping but off", {0.f, 0.f, 2.f}, false, true},
+    });
 }
 
 TEST_F(TrafficPoolTest, CarsOutsideTheWindowAreReplacedWhetherOnOrOff) {

@@ -46,11 +46,16 @@ inline const glm::vec3 kHitSize{2.2f, 1.5f, 7.f};
 struct CarOptions {
     bool hitTrigger = true;       // the hit volume on the AIHitEffect object
     bool setBodyCollider = true;  // else the car takes the first box among its parts
+    // As the game's cars have it: the body box's size values fall short of the car by this much
+    // at either end and its object's scale stretches it back, so the near-miss volume copied
+    // from those values is shorter than the car.
+    float volumeInset = 0.f;
 };
 
 // A traffic car as the scene builder makes it:
 //   TrafficCar        Rigidbody, Kesh_TrafficCar
-//     AIcollider      the body box (first child: "TriggerVolume" goes under it)
+//     AIcollider      the body box (first child: "TriggerVolume" goes under it), or with
+//                     a volume inset its stretched child "Box" carries it
 //     HitEffect       AIHitEffect, Animator, the hit volume (trigger)
 //       AnimObj       the model, with a light and an unlit spare light
 //         Wheel0, Wheel1
@@ -62,7 +67,11 @@ inline Template carTemplate(CarOptions opt = {}) {
 
         GameObject& collider = s.createObject("AIcollider", &root.transform());
         collider.transform().setLocalPosition({0.f, 0.f, 0.25f});
-        auto& body = collider.addComponent<BoxCollider>(kBodySize, kBodyCenter);
+        // The stretched box sits below the first child, which the near-miss volume goes under.
+        GameObject& boxObj = opt.volumeInset > 0.f ? s.createObject("Box", &collider.transform()) : collider;
+        const float shortZ = kBodySize.z - 2.f * opt.volumeInset;
+        boxObj.transform().setLocalScale({1.f, 1.f, kBodySize.z / shortZ});
+        auto& body = boxObj.addComponent<BoxCollider>(glm::vec3(kBodySize.x, kBodySize.y, shortZ), kBodyCenter);
 
         GameObject& fx = s.createObject("HitEffect", &root.transform());
         fx.addComponent<AIHitEffect>();
