@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "game/audio/sounds_manager.h"
-#include "game/road/ai_hit_effect.h"
 #include "game/profile/splash.h"
+#include "game/road/ai_hit_effect.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/core/scene.h"
