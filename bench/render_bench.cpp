@@ -8,54 +8,24 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drawn_game.h"
 #include "app/autoplay.h"
-#include "art/art.h"
-#include "game/profile/game_data.h"
-#include "game/statics.h"
-#include "platform/backends/gl/gl_offscreen.h"
-#include "platform/backends/gl/gl_render_backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/input/input.h"
-#include "platform/platform.h"
-#include "platform/render/mesh.h"
 #include "platform/ui/screen.h"
-#include "scenes/layers.h"
-#include "scenes/scene_list.h"
 
 namespace {
 
 using namespace rb;
 using Clock = std::chrono::steady_clock;
 
-struct DrawnRun {
-    game::GameData data =
-        game::GameData::load(RB_SOURCE_DATA_DIR, std::string(RB_SOURCE_DATA_DIR) + "/settings.json");
-    std::unique_ptr<GlOffscreen> gl;
-    std::unique_ptr<GlRenderBackend> renderer;
-    std::unique_ptr<Platform> platform;
+struct DrawnRun : bench::DrawnGame {
     std::unique_ptr<app::Autoplay> bot;
     int width, height;
 
     DrawnRun(int w, int h, std::string& error) : width(w), height(h) {
-        gl = GlOffscreen::create(w, h, error);
-        if (!gl) return;
-        Log::clearSinks();
-        renderer = std::make_unique<GlRenderBackend>(GlRenderOptions{&GlOffscreen::proc, {}});
-        renderer->setSpriteAtlas(art::spriteAtlas());
-        std::vector<std::shared_ptr<const Mesh>> meshes;
-        for (std::string_view name : art::meshNames()) meshes.push_back(art::mesh(name));
-        renderer->preload(meshes);
-        game::resetGameStatics();
-        PlatformOptions po;
-        po.render = renderer.get();
-        po.screenWidth = w;
-        po.screenHeight = h;
-        po.seed = 1;
-        po.physics = scenes::configureLayers;
-        platform = std::make_unique<Platform>(std::move(po));
+        if (!open(w, h, error)) return;
         Engine& engine = platform->engine();
-        engine.setBuildList(scenes::buildList(data));
         bot = std::make_unique<app::Autoplay>(engine, data, *app::AutoplayPlan::parse("endless-oneway"),
                                               app::BotStyle::Careful);
         engine.addHook(FramePhase::PlatformEvents, [this] {
@@ -67,12 +37,8 @@ struct DrawnRun {
         // Through the menu into the run, until the traffic is out and the car at speed.
         for (int i = 0; i < 900; ++i) engine.runFrame(1.f / 60.f);
     }
-    ~DrawnRun() {
-        platform.reset();
-        bot.reset();
-        renderer.reset();
-        game::resetGameStatics();
-    }
+    // The bot goes before the platform whose engine it drives.
+    ~DrawnRun() { bot.reset(); }
 };
 
 void drawnFrame(benchmark::State& state) {

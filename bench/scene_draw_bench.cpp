@@ -13,22 +13,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "drawn_game.h"
 #include "app/autoplay.h"
 #include "app/script_player.h"
-#include "art/art.h"
-#include "game/profile/game_data.h"
-#include "game/statics.h"
-#include "platform/backends/gl/gl_offscreen.h"
-#include "platform/backends/gl/gl_render_backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/log.h"
 #include "platform/core/time.h"
 #include "platform/input/input.h"
-#include "platform/platform.h"
-#include "platform/render/mesh.h"
 #include "platform/ui/screen.h"
-#include "scenes/layers.h"
-#include "scenes/scene_list.h"
 
 namespace {
 
@@ -54,37 +45,16 @@ const Screen kScreens[] = {
     {"pause", "endless-oneway", R"({"t":10,"click":"PasueBtnClick"})", 13.0},
 };
 
-struct DrawnScreen {
-    game::GameData data =
-        game::GameData::load(RB_SOURCE_DATA_DIR, std::string(RB_SOURCE_DATA_DIR) + "/settings.json");
-    std::unique_ptr<GlOffscreen> gl;
-    std::unique_ptr<GlRenderBackend> renderer;
-    std::unique_ptr<Platform> platform;
+struct DrawnScreen : bench::DrawnGame {
     std::optional<app::Autoplay> bot;
     std::optional<app::ScriptPlayer> script;
     std::string error;
     int width, height;
 
     DrawnScreen(const Screen& s, int w, int h) : width(w), height(h) {
-        gl = GlOffscreen::create(w, h, error);
-        if (!gl) return;
-        Log::clearSinks();
-        renderer = std::make_unique<GlRenderBackend>(GlRenderOptions{&GlOffscreen::proc, {}});
-        renderer->setSpriteAtlas(art::spriteAtlas());
-        std::vector<std::shared_ptr<const Mesh>> meshes;
-        for (std::string_view name : art::meshNames()) meshes.push_back(art::mesh(name));
-        renderer->preload(meshes);
-        game::resetGameStatics();
-        PlatformOptions po;
-        po.render = renderer.get();
-        po.screenWidth = w;
-        po.screenHeight = h;
-        po.seed = 1;
-        po.physics = scenes::configureLayers;
-        platform = std::make_unique<Platform>(std::move(po));
+        if (!open(w, h, error)) return;
         platform->prefs().setInt("ChallengeLevelLock", 3);
         Engine& engine = platform->engine();
-        engine.setBuildList(scenes::buildList(data));
         if (s.plan) bot.emplace(engine, data, *app::AutoplayPlan::parse(s.plan), app::BotStyle::Careful);
         if (s.script) script.emplace(app::ScriptPlayer::parse(std::string(s.script) + "\n", s.name));
         engine.addHook(FramePhase::PlatformEvents, [this] {
@@ -106,12 +76,8 @@ struct DrawnScreen {
         }
         if (bot && bot->failure()) error = *bot->failure();
     }
-    ~DrawnScreen() {
-        platform.reset();
-        bot.reset();
-        renderer.reset();
-        game::resetGameStatics();
-    }
+    // The bot goes before the platform whose engine it drives.
+    ~DrawnScreen() { bot.reset(); }
 };
 
 void drawnScreen(benchmark::State& state) {
