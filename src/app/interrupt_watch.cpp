@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -16,7 +17,10 @@ namespace {
 // SIGHUP: the terminal the game was started from closed, or the session ended.
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
-volatile std::sig_atomic_t gSignal = 0;
+// The handler may run on any thread that does not block the signal (the web worker, the mixer,
+// the GL driver's threads) while the main loop reads this: a lock-free atomic is safe for both.
+std::atomic<int> gSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 // The handler wakes the watchdog through this pipe: write() is safe in a handler, a mutex is not.
 int gWake[2] = {-1, -1};
 struct sigaction gPrevious[std::size(kSignals)];
@@ -24,8 +28,8 @@ bool gInstalled = false;
 
 extern "C" void onSignal(int sig) {
     const int savedErrno = errno;
-    if (gSignal == 0) {
-        gSignal = sig;
+    int none = 0;
+    if (gSignal.compare_exchange_strong(none, sig)) {
         const char byte = 1;
         // The write end never blocks, so a handler that runs on the watchdog's own thread cannot
         // stall it.
