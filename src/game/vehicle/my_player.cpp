@@ -124,6 +124,8 @@ void MyPlayer::lateUpdate() {
 
 void MyPlayer::step() {
     GameManager& gm = *localgamemanger;
+    // The keyboard's Down brakes as the BRAKE control does, and the car shows it the same way.
+    if (const bool lit = isBreakPress || Input::getKey(Key::Down); lit != brakeLightsLit_) showBrakeLights(lit);
     if (gm.isGameOver || gm.isGameComplete) {
         // The run is over: the car stands where it ended instead of rolling on under the panel.
         vel = glm::vec3(0.f);
@@ -339,9 +341,14 @@ void MyPlayer::SpeedCar(bool eventClick) { isAcceleration = eventClick; }
 
 void MyPlayer::BreakPress(bool clickEvent) {
     isBreakPress = clickEvent;
+    showBrakeLights(clickEvent);
+}
+
+void MyPlayer::showBrakeLights(bool on) {
+    brakeLightsLit_ = on;
     for (const auto& m : BrakeLight) {
         if (!m) continue;
-        if (clickEvent)
+        if (on)
             m->enableKeyword("_EMISSION");
         else
             m->disableKeyword("_EMISSION");

@@ -105,6 +105,9 @@ private:
     void blendSteeringWheel(float fraction);
     float forwardZ() const;
     float thrust() const;
+    void showBrakeLights(bool on);
+
+    bool brakeLightsLit_ = false;
 };
 
 }  // namespace rb::game

@@ -345,6 +345,28 @@ TEST_F(MyPlayerTest, BrakingLightsAndDimsEveryBrakeLight) {
     for (auto& m : brakeLights) EXPECT_FALSE(m->isKeywordEnabled("_EMISSION"));
 }
 
+// The keyboard's Down brakes the car like the BRAKE control, and lights the brake lights alike.
+TEST_F(MyPlayerTest, BrakingWithTheDownKeyLightsTheBrakeLightsUntilItIsLetGo) {
+    drive(60.f);
+    Input::setKey(Key::Down, true);
+    frames(1);
+    EXPECT_LT(vz(), 60.f) << "the key brakes";
+    for (auto& m : brakeLights) EXPECT_TRUE(m->isKeywordEnabled("_EMISSION"));
+    Input::setKey(Key::Down, false);
+    frames(1);
+    for (auto& m : brakeLights) EXPECT_FALSE(m->isKeywordEnabled("_EMISSION"));
+    // The control and the key together: the lights stay while either still holds.
+    player->BreakPress(true);
+    Input::setKey(Key::Down, true);
+    frames(1);
+    player->BreakPress(false);
+    frames(1);
+    for (auto& m : brakeLights) EXPECT_TRUE(m->isKeywordEnabled("_EMISSION"));
+    Input::setKey(Key::Down, false);
+    frames(1);
+    for (auto& m : brakeLights) EXPECT_FALSE(m->isKeywordEnabled("_EMISSION"));
+}
+
 TEST_F(MyPlayerTest, WrittenSpeedTurnsEveryWheelWhenFramesAreDrawn) {
     drive(30.f);
     const glm::quat before = wheel0->transform().localRotation();
