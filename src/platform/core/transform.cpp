@@ -59,7 +59,15 @@ void Transform::touch(bool quiet) {
     }
     dirty_ = poseDirty_ = true;
     inverseValid_ = false;
-    for (Transform* c : children_) c->touch(quiet && !c->bodies_);
+    for (Transform* c : children_) {
+        const bool childQuiet = quiet && !c->bodies_;
+        // A stale child with no one to tell, here or below, has nothing to gain from the walk (a body's
+        // wheels and volumes, every step): version() finds this newer stamp on its way up.
+        if (c->dirty_ && c->poseDirty_ &&
+            (childQuiet ? c->bodiesBelow_ == c->bodies_ : c->watchedBelow_ == 0))
+            continue;
+        c->touch(childQuiet);
+    }
 }
 
 void Transform::tellWatchers(bool quiet) {
