@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <utility>
@@ -25,11 +26,25 @@ RB_PROFILE_INT(GemsCount, "GemsCount")
 RB_PROFILE_INT(CurrentLevel, "currentLevel")
 RB_PROFILE_INT(ChallengeLevelLock, "ChallengeLevelLock")
 RB_PROFILE_INT(CurrentCar, "CurrentCar")
-RB_PROFILE_INT(ControlSelection, "ControlSelection")
 RB_PROFILE_INT(cameraCounter, "cameraCounter")
 RB_PROFILE_INT(Tutorail, "tutorail")
 
 #undef RB_PROFILE_INT
+
+// The player and the bot read the scheme every step; the profile is asked again only after a write.
+int GameStats::ControlSelection() {
+    static const Prefs* store = nullptr;
+    static std::uint64_t revision = 0;
+    static int scheme = 0;
+    const Prefs& prefs = Prefs::current();
+    if (&prefs != store || prefs.revision() != revision) {
+        store = &prefs;
+        revision = prefs.revision();
+        scheme = prefs.getInt("ControlSelection", 0);
+    }
+    return scheme;
+}
+void GameStats::ControlSelection(int v) { Prefs::current().setInt("ControlSelection", v); }
 
 int GameStats::saturatedAdd(int balance, long long amount) {
     constexpr long long lo = std::numeric_limits<int>::min();

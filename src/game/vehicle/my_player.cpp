@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/audio/sounds_manager.h"
+#include "game/profile/game_stats.h"
 #include "game/run/game_manager.h"
 #include "game/vehicle/player_gear_system.h"
 #include "platform/core/log.h"
@@ -135,7 +136,7 @@ void MyPlayer::step() {
     }
 
     const float dt = Time::deltaTime();
-    const int scheme = Prefs::current().getInt("ControlSelection", 0);
+    const int scheme = GameStats::ControlSelection();
 
     // Steering.
     if (scheme == 2 && !isHitWithAI) {

@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 Prefs* gCurrent = nullptr;
+std::uint64_t gRevisionClock = 0;
 
 // Waiting for a lock is fine when the profile opens or the player asked to save, not in a frame.
 constexpr int kOpenBusyMs = 1000;
@@ -276,7 +277,9 @@ double storedDouble(float f) {
 
 }  // namespace
 
-Prefs::Prefs(std::string path) : path_(std::move(path)) {}
+Prefs::Prefs(std::string path) : path_(std::move(path)) { revise(); }
+
+void Prefs::revise() { revision_ = ++gRevisionClock; }
 
 Prefs::~Prefs() {
     if (gCurrent == this) gCurrent = nullptr;
@@ -308,6 +311,7 @@ std::unique_ptr<Prefs> Prefs::open(const std::string& path) {
     } catch (const NotAProfile& bad) {
         prefs->closeDatabase();
         prefs->cache_.clear();
+        prefs->revise();
         std::string moved = moveAside(path, before);
         Log::error("Profile " + path + " is not readable (" + bad.reason + "); moved it to " + moved +
                    " and started a new profile");
@@ -389,6 +393,7 @@ void Prefs::loadCache() {
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(st)) == SQLITE_ROW) row(st);
     sqlite3_finalize(st);
+    revise();
     if (rc != SQLITE_DONE) failOpen(db_, rc, path_, "loading");
 }
 
@@ -434,6 +439,7 @@ std::optional<PrefKind> Prefs::kindOf(std::string_view key) const {
 }
 
 Prefs::Entry& Prefs::entryFor(std::string_view key) {
+    revise();
     auto it = cache_.find(key);
     if (it == cache_.end()) it = cache_.emplace(std::string(key), Entry{}).first;
     if (!it->second.pending) {

@@ -51,6 +51,9 @@ public:
     // Transactions written since the store opened; a frame without writes writes none.
     std::uint64_t commits() const { return commits_; }
     const std::string& path() const { return path_; }
+    // New with every write and load, and never the same for two stores: a value read once holds for
+    // as long as this does.
+    std::uint64_t revision() const { return revision_; }
 
     // The store the game uses (set by the app / test fixtures; not owned).
     static Prefs& current();  // throws std::logic_error when none is set
@@ -76,6 +79,7 @@ private:
     void openDatabase();  // throws ProfileError, or NotAProfile (prefs.cpp) for a bad file
     void closeDatabase();
     void loadCache();
+    void revise();
     const Value* find(std::string_view key) const;
     Entry& entryFor(std::string_view key);
     bool commit(int busyTimeoutMs);
@@ -92,6 +96,7 @@ private:
     // Keys written since the last successful commit, each once; map nodes never move or die.
     std::vector<Cache::value_type*> pending_;
     std::uint64_t commits_ = 0;
+    std::uint64_t revision_ = 0;
     bool failing_ = false;  // the last commit failed; log again only once it recovers
 };
 

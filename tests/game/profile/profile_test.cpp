@@ -5,6 +5,7 @@
 #include "game/profile/my_global_values.h"
 #include "game/profile/splash.h"
 #include "platform/render/render_settings.h"
+#include "platform/store/prefs.h"
 
 namespace rb::game {
 namespace {
@@ -168,6 +169,23 @@ TEST_F(ProfileTest, PropertiesMapToTheirOwnKeys) {
     }
     // "tutorail" and "Tutorial" are different keys.
     EXPECT_FALSE(prefs().hasKey("Tutorial"));
+}
+
+TEST_F(ProfileTest, TheControlSchemeReadFollowsEveryWriteAndEveryStore) {
+    EXPECT_EQ(GameStats::ControlSelection(), 0);
+    prefs().setInt("ControlSelection", 2);  // past GameStats, straight into the store
+    EXPECT_EQ(GameStats::ControlSelection(), 2);
+    auto other = Prefs::open(":memory:");
+    other->setInt("ControlSelection", 1);
+    Prefs::setCurrent(other.get());
+    EXPECT_EQ(GameStats::ControlSelection(), 1);
+    // A store made where a gone one was is still another store.
+    other.reset();
+    auto fresh = Prefs::open(":memory:");
+    Prefs::setCurrent(fresh.get());
+    EXPECT_EQ(GameStats::ControlSelection(), 0);
+    Prefs::setCurrent(&prefs());
+    EXPECT_EQ(GameStats::ControlSelection(), 2);
 }
 
 TEST(MyGlobalValuesTest, StartValues) {
