@@ -146,10 +146,12 @@ TEST(ScriptPlayerTest, APadButtonHoldsTheKeyItHoldsOnARealPad) {
         Input::beginFrame();
         p.apply(1);
         EXPECT_TRUE(Input::getPadButtonDown(*padButtonFromName(b)));
+        EXPECT_TRUE(Input::anyPadButtonDown());
         for (int k = 0; k < static_cast<int>(Key::Count); ++k)
             EXPECT_EQ(Input::getKeyDown(static_cast<Key>(k)), c.key == static_cast<Key>(k)) << keyName(static_cast<Key>(k));
         Input::beginFrame();
         p.apply(2);
+        EXPECT_FALSE(Input::anyPadButtonDown()) << "a release is no press";
         if (c.key) {
             EXPECT_TRUE(Input::getKeyUp(*c.key));
         }

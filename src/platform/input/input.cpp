@@ -118,6 +118,7 @@ int Input::gamepadCount() { return state().gamepads; }
 bool Input::getPadButton(PadButton b) { return state().pad.held[idx(b)]; }
 bool Input::getPadButtonDown(PadButton b) { return state().pad.down[idx(b)]; }
 bool Input::getPadButtonUp(PadButton b) { return state().pad.up[idx(b)]; }
+bool Input::anyPadButtonDown() { return state().pad.anyDown; }
 
 bool Input::hasFocus() { return state().focus && !state().covered; }
 

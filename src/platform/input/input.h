@@ -62,6 +62,7 @@ public:
     static bool getPadButton(PadButton b);
     static bool getPadButtonDown(PadButton b);
     static bool getPadButtonUp(PadButton b);
+    static bool anyPadButtonDown();  // some pad button went down this frame
 
     // Whether the game's window has the player's attention, with no other app's view over it.
     // Losing it holds every sound (the listener's global pause); getting it back lets them go on.

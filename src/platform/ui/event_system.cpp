@@ -302,9 +302,7 @@ void EventSystem::routeGamepad() {
             Input::touchUp(padFingerBase + static_cast<int>(i), *padPresses_[i]);
             padPresses_[i].reset();
         }
-    bool any = false;
-    for (std::size_t i = 0; i < padPresses_.size(); ++i) any = any || Input::getPadButtonDown(static_cast<PadButton>(i));
-    if (!any) return;
+    if (!Input::anyPadButtonDown()) return;
     collectUiElements(gameObject().engine(), elements_);
     for (std::size_t i = 0; i < padPresses_.size(); ++i) {
         const auto b = static_cast<PadButton>(i);
