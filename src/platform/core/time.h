@@ -30,4 +30,18 @@ public:
     static State& state();
 };
 
+// In the header: the frame's passes ask for the step many times a frame.
+namespace detail {
+inline Time::State gTimeState;
+}  // namespace detail
+inline Time::State& Time::state() { return detail::gTimeState; }
+inline float Time::deltaTime() { return state().inFixedStep ? fixedDeltaTime() * 1.f : state().deltaTime; }
+inline float Time::unscaledDeltaTime() { return state().unscaledDeltaTime; }
+inline float Time::time() { return static_cast<float>(state().time); }
+inline float Time::unscaledTime() { return static_cast<float>(state().unscaledTime); }
+inline double Time::timePrecise() { return state().time; }
+inline double Time::unscaledTimePrecise() { return state().unscaledTime; }
+inline std::int64_t Time::frameCount() { return state().frameCount; }
+inline float Time::timeScale() { return state().timeScale; }
+
 }  // namespace rb
