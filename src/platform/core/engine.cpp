@@ -594,7 +594,7 @@ void Engine::runStepList(StepList which, std::uint8_t idleBit, Call&& call) {
         // The word is read afresh each time: a call may switch later entries on or off.
         const std::uint64_t word = list.due[i >> 6] >> (i & 63);
         if (word == 0) {
-            i |= 63;  // on to the next word
+            i = (list.nextBusy((i >> 6) + 1) << 6) - 1;  // on to the next word with an entry due
             continue;
         }
         i += static_cast<std::size_t>(std::countr_zero(word));
@@ -634,6 +634,8 @@ void Engine::compactComponents() {
             list.items.resize(out);
             list.due.resize((out + 63) / 64);
             if (out & 63) list.due.back() &= (std::uint64_t(1) << (out & 63)) - 1;
+            list.busy.assign((list.due.size() + 63) / 64, 0);
+            for (std::size_t w = 0; w < list.due.size(); ++w) list.markBusy(w);
         }
     }
     if (!componentsDirty_) return;

@@ -2,6 +2,7 @@
 // The engine: scenes and their objects, the component lifecycle, the frame order, delayed calls,
 // routines and tweens. One engine is current at a time; game code reaches it through the static
 // helpers of GameObject, Time and SceneManager-style calls below.
+#include <bit>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -218,17 +219,43 @@ private:
     struct StepListData {
         std::vector<Component*> items;
         std::vector<std::uint64_t> due;  // one bit per entry, so a loop skips 64 idle ones at once
+        // One bit per word of `due` that has any entry due: most entries of a scene are switched
+        // off, and a loop skips their words 64 at a time too.
+        std::vector<std::uint64_t> busy;
 
         bool isDue(std::size_t i) const { return (due[i >> 6] >> (i & 63)) & 1; }
         void setDue(std::size_t i, bool on) {
+            const std::size_t w = i >> 6;
             const std::uint64_t bit = std::uint64_t(1) << (i & 63);
             if (on)
-                due[i >> 6] |= bit;
+                due[w] |= bit;
             else
-                due[i >> 6] &= ~bit;
+                due[w] &= ~bit;
+            markBusy(w);
+        }
+        void markBusy(std::size_t w) {
+            const std::uint64_t bit = std::uint64_t(1) << (w & 63);
+            if (due[w])
+                busy[w >> 6] |= bit;
+            else
+                busy[w >> 6] &= ~bit;
+        }
+        // The first word from `w` on with an entry due; due.size() when there is none.
+        std::size_t nextBusy(std::size_t w) const {
+            std::size_t b = w >> 6;
+            if (b >= busy.size()) return due.size();
+            std::uint64_t word = busy[b] & (~std::uint64_t(0) << (w & 63));
+            while (word == 0) {
+                if (++b >= busy.size()) return due.size();
+                word = busy[b];
+            }
+            return (b << 6) + static_cast<std::size_t>(std::countr_zero(word));
         }
         void push(Component* c) {
-            if ((items.size() & 63) == 0) due.push_back(0);
+            if ((items.size() & 63) == 0) {
+                if ((due.size() & 63) == 0) busy.push_back(0);
+                due.push_back(0);
+            }
             items.push_back(c);
         }
     };

@@ -172,6 +172,34 @@ TEST(Lifecycle, UpdatesFollowSwitchesMadeDuringTheLoopAcrossALongList) {
     EXPECT_THAT(updates, ElementsAre("0.update", "5.update", "10.update", "100.update", "110.update", "150.update", "190.update"));
 }
 
+TEST(Lifecycle, UpdatesFindTheFewDueEntriesAmongThousandsSwitchedOff) {
+    // More than 64 words of entries, so the words with an entry due are themselves looked up a
+    // word at a time: the due ones sit in different such groups, with long empty runs between.
+    Journal j;
+    Engine engine;
+    std::vector<GameObject*> objs;
+    Switcher* sw = nullptr;
+    constexpr int kCount = 9000;
+    const std::vector<int> kept = {0, 63, 64, 4095, 4096, 8200, kCount - 1};
+    for (int i = 0; i < kCount; ++i) {
+        if (i == 4100) sw = &engine.createObject("S").addComponent<Switcher>();
+        GameObject& o = engine.createObject("O" + std::to_string(i));
+        o.addComponent<Recorder>(j, std::to_string(i), Recorder::Frames::UpdateOnly);
+        objs.push_back(&o);
+    }
+    engine.runFrame(0.02f);
+    for (int i = 0; i < kCount; ++i)
+        if (std::find(kept.begin(), kept.end(), i) == kept.end()) objs[static_cast<std::size_t>(i)]->setActive(false);
+    sw->flips = {{objs[8500], true}, {objs[4200], true}, {objs[5], true}, {objs[8200], false}};
+    j.clear();
+    engine.runFrame(0.02f);
+    std::vector<std::string> updates;
+    for (const std::string& e : j)
+        if (e.ends_with(".update")) updates.push_back(e);
+    EXPECT_THAT(updates, ElementsAre("0.update", "63.update", "64.update", "4095.update", "4096.update", "4200.update",
+                                     "8500.update", "8999.update"));
+}
+
 TEST(Lifecycle, BatchHoldsCreationStepsUntilItCloses) {
     Journal j;  // outlives the engine, whose teardown still reports
     Engine engine;
