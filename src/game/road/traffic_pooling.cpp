@@ -46,6 +46,8 @@ void Kesh_TrafficPooling::start() {
 void Kesh_TrafficPooling::update() {
     // Kinematic bodies keep their place and their velocity until the game resumes.
     const bool frozen = GameManager::instance->isGamePause;
+    if (!frozen && !carsFrozen_) return;
+    carsFrozen_ = frozen;
     for (const Handle<Kesh_TrafficCar>& car : _trafficCars)
         if (Kesh_TrafficCar* c = car.get(); c && c->rigid) c->rigid->setIsKinematic(frozen);
 }

@@ -58,6 +58,9 @@ public:
 private:
     void placeOutside(float behind, float ahead);
     bool clipsAnother(const Kesh_TrafficCar& car) const;
+    // Some car was made kinematic by a pause and has not been thawed yet. Bodies start dynamic
+    // and only the pause freezes them, so while it is clear no car needs a look.
+    bool carsFrozen_ = false;
 };
 
 }  // namespace rb::game
