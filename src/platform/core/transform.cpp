@@ -1,7 +1,9 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 
 #include "platform/core/game_object.h"
@@ -9,6 +11,11 @@
 namespace rb {
 
 glm::quat Transform::euler(const glm::vec3& d) {
+    // Every step eases a car model back to level: the three turns of +0 are the identity to the
+    // bit, and cost three sines and cosines. A -0 takes the long way, as its signs may differ.
+    if (std::bit_cast<std::uint32_t>(d.x) == 0 && std::bit_cast<std::uint32_t>(d.y) == 0 &&
+        std::bit_cast<std::uint32_t>(d.z) == 0)
+        return glm::quat(1.f, 0.f, 0.f, 0.f);
     const glm::vec3 r = glm::radians(d);
     const glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
     const glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));

@@ -142,6 +142,22 @@ TEST_F(Transforms, EulerAnglesApplyZThenXThenY) {
                          glm::angleAxis(glm::radians(50.f), glm::vec3(0, 0, 1))));
 }
 
+TEST_F(Transforms, EulerAnglesOfZeroAreTheTurnsTakenTheLongWayToTheBit) {
+    // Zero turns are the identity without the sines; every mix of signed zeros must still read as
+    // the three turns would, sign bits included.
+    const auto bits = [](const glm::quat& q) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                          std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    for (int signs = 0; signs < 8; ++signs) {
+        const glm::vec3 d{signs & 1 ? -0.f : 0.f, signs & 2 ? -0.f : 0.f, signs & 4 ? -0.f : 0.f};
+        const glm::vec3 r = glm::radians(d);
+        const glm::quat longWay = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+                                  glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+        EXPECT_EQ(bits(Transform::euler(d)), bits(longWay)) << "signs " << signs;
+    }
+}
+
 TEST_F(Transforms, EulerAnglesRoundTripIntoZeroTo360) {
     struct Case {
         glm::vec3 in, out;
