@@ -8,7 +8,6 @@
 
 namespace rb {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name(); }
 
 void Component::setEnabled(bool on) {

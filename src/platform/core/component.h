@@ -25,7 +25,7 @@ public:
     ~Component() override = default;
 
     GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
+    Transform& transform() const { return *transform_; }
     const std::string& name() const;
 
     bool enabled() const { return enabled_; }
@@ -108,6 +108,7 @@ private:
     };
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here so the many readers need no call
     bool enabled_ = true;
     bool awoken_ = false;
     bool enableDelivered_ = false;

@@ -24,6 +24,7 @@ void GameObject::setActive(bool on) {
 
 void GameObject::attach(std::unique_ptr<Component> c) {
     c->gameObject_ = this;
+    c->transform_ = &transform_;
     Component& ref = *c;
     components_.push_back(std::move(c));
     engine_->componentAttached(ref);
