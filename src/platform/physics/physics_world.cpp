@@ -822,11 +822,7 @@ void PhysicsWorld::syncRigidbody(Rigidbody& rb, float dt) {
     const btTransform& bodyPose = body.getWorldTransform();
     for (Collider* c : rb.triggers_) c->object_->setWorldTransform(bt::compose(bodyPose, *c->relPose_));
     if (!rb.kinematic_) {
-        const glm::vec3 v = bt::vec(body.getLinearVelocity()) * (1.f / (1.f + rb.drag_ * dt));
-        const glm::vec3 w = bt::vec(body.getAngularVelocity()) * (1.f / (1.f + rb.angularDrag_ * dt));
-        rb.setVelocity(v);
-        rb.setAngularVelocity(w);
-        rb.stepVelocity_ = rb.velocity();
+        rb.applyDrag(dt);
     }
 }
 
@@ -842,8 +838,7 @@ void PhysicsWorld::writeBack() {
             const btTransform& p = body.getWorldTransform();
             t.setPositionAndRotation(bt::vec(p.getOrigin()), bt::quat(p.getRotation()));
             // The solver may leave a little speed on frozen axes or above the cap.
-            rb->setVelocity(rb->velocity());
-            rb->setAngularVelocity(rb->angularVelocity());
+            rb->holdLimits();
         } else {
             if (rb->moveToPosition_) t.setPosition(rb->movePosition_);
             if (rb->moveToRotation_) t.setRotation(rb->moveRotation_);

@@ -139,6 +139,19 @@ void Rigidbody::setVelocity(const glm::vec3& v) {
         body_->setLinearVelocity(bt::vec(masked));
 }
 
+void Rigidbody::applyDrag(float dt) {
+    const glm::vec3 v = bt::vec(body_->getLinearVelocity()) * (1.f / (1.f + drag_ * dt));
+    const glm::vec3 w = bt::vec(body_->getAngularVelocity()) * (1.f / (1.f + angularDrag_ * dt));
+    setVelocity(v);
+    setAngularVelocity(w);
+    stepVelocity_ = velocity();
+}
+
+void Rigidbody::holdLimits() {
+    setVelocity(velocity());
+    setAngularVelocity(angularVelocity());
+}
+
 glm::vec3 Rigidbody::angularVelocity() const {
     return kinematic_ ? heldAngularVelocity_ : bt::vec(body_->getAngularVelocity());
 }

@@ -108,6 +108,10 @@ private:
 
     void applyMassProps();
     void applyFactors();
+    // For the world's step, in one call each: a step of drag before it, and the solver's result
+    // put back within the frozen axes and the spin cap after it. A dynamic body only.
+    void applyDrag(float dt);
+    void holdLimits();
     glm::vec3 linearFactor() const { return linearFactor_; }
     glm::vec3 angularFactor() const { return angularFactor_; }
     bool simulated() const;
