@@ -189,7 +189,13 @@ void Animator::onEnable() {
     enter(index);
 }
 
-void Animator::update() { advance(Time::deltaTime() * std::max(0.f, speed)); }
+void Animator::update() {
+    const AnimatorController::State* s = state();
+    if (!s || finished_) return;
+    time_ += Time::deltaTime() * std::max(0.f, speed);
+    // A state without a clip (a car's idle pose) has nothing to step or apply.
+    if (s->clip) playClip();
+}
 
 Animator::RestPose* Animator::restOf(std::string_view path) {
     for (RestPose& r : rest_)
@@ -213,12 +219,7 @@ void Animator::enter(std::size_t index) {
     apply();
 }
 
-void Animator::advance(float dt) {
-    const AnimatorController::State* s = state();
-    if (!s || finished_) return;
-    time_ += dt;
-    // A state without a clip (a car's idle pose) has nothing to step or apply.
-    if (!s->clip) return;
+void Animator::playClip() {
     for (int hop = 0; hop < kMaxStateHopsPerStep; ++hop) {
         const AnimationClip* c = clip();
         if (!c || time_ < c->duration) break;

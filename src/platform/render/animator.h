@@ -124,7 +124,7 @@ private:
     const AnimationClip* clip() const;
     void enter(std::size_t stateIndex);
     void bind();  // finds the objects of the current clip's tracks and notes their rest poses
-    void advance(float dt);
+    void playClip();  // once the clock has moved on: past the clip's end, and the pose
     void apply();
     RestPose* restOf(std::string_view path);
 
