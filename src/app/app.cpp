@@ -442,8 +442,9 @@ int run(int argc, char** argv) {
             engine.addHook(FramePhase::Render, [&] {
                 if (adScreen) adScreen->update();
                 // A minimised or hidden window shows nothing: drawing for nobody would only burn
-                // the battery. The frame pacing still holds the loop to the display's rate.
-                if (!window->visible()) return;
+                // the battery. The frame pacing still holds the loop to the display's rate. A
+                // picture asked for is still drawn: it is seen, only later.
+                if (!window->visible() && !screenshots->due(Time::unscaledTimePrecise())) return;
                 RenderBackend::current().render(engine, window->drawableWidth(), window->drawableHeight());
                 screenshots->capture(RenderBackend::current(), Time::unscaledTimePrecise());
                 window->present();

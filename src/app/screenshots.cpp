@@ -66,6 +66,12 @@ void Screenshots::capture(RenderBackend& backend, double frameTime) {
     }
 }
 
+bool Screenshots::due(double frameTime) const {
+    for (const Shot& s : shots_)
+        if (!s.taken && frameTime + 1e-9 >= s.at) return true;
+    return false;
+}
+
 std::vector<std::string> Screenshots::missed() const {
     std::vector<std::string> out;
     for (const Shot& s : shots_)

@@ -22,6 +22,8 @@ public:
     bool empty() const { return shots_.empty(); }
     // After the frame at `frameTime` seconds is drawn: saves every picture that has come due.
     void capture(RenderBackend& backend, double frameTime);
+    // Whether capture() at `frameTime` would save a picture.
+    bool due(double frameTime) const;
     // Pictures not taken (the run ended first) and pictures that failed to write.
     std::vector<std::string> missed() const;
     int failed() const { return failed_; }

@@ -56,6 +56,29 @@ TEST(ScreenshotE2E, APictureTheRunEndsBeforeIsAFailure) {
     EXPECT_NE(r.err.find("late.png was not taken"), std::string::npos) << r.err;
 }
 
+// A window hidden (unmapped, as a minimised one is) draws nothing, but a picture asked for is
+// still taken: a run left in the background must not end with a screenshot missing.
+TEST(ScreenshotE2E, APictureDueWhileTheWindowIsHiddenIsStillTaken) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is needed to hide the window";
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    ScratchDir dir;
+    // Paced by the display, not by --dt, so that the window is hidden well before the picture.
+    const std::string game = std::string(RB_TEST_BINARY) + " --profile p.sqlite3 --width 320 --height 240 --seconds 2.5"
+                             " --screenshot hidden.png --at 2 --log run.log";
+    const Result r = runProgram("sh",
+                                {"-c", game + " & g=$!; w=$(timeout 10 xdotool search --sync --pid $g | head -n 1);"
+                                              " xdotool windowunmap --sync \"$w\"; wait $g"},
+                                dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(readAll(dir / "hidden.png")), std::make_pair(320, 240)) << r.err;
+    // Hidden from the first frames on, it drew only the picture's frame and the few before.
+    const std::string log = readAll(dir / "run.log");
+    const auto at = log.find("Drew ");
+    ASSERT_NE(at, std::string::npos) << log;
+    EXPECT_LT(std::stoi(log.substr(at + 5)), 60) << log;
+}
+
 // Started with no display at all (over ssh, from a service), the game must not draw a window
 // nobody sees: it says there is none and runs headless, and pictures it cannot take are a failure.
 TEST(ScreenshotE2E, WithoutAnyDisplayTheGameSaysSoInsteadOfDrawingUnseen) {
