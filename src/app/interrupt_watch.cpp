@@ -64,7 +64,12 @@ InterruptWatch::InterruptWatch(std::chrono::milliseconds grace) : grace_(grace) 
     sigemptyset(&sa.sa_mask);
     // Calls the signal lands in go on as if nothing happened; the loop and the watchdog do the rest.
     sa.sa_flags = SA_RESTART;
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) sigaction(kSignals[i], &sa, &gPrevious[i]);
+    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
+        sigaction(kSignals[i], nullptr, &gPrevious[i]);
+        // A hangup the starter ignores (nohup) is meant to leave the game running.
+        if (kSignals[i] == SIGHUP && gPrevious[i].sa_handler == SIG_IGN) continue;
+        sigaction(kSignals[i], &sa, nullptr);
+    }
 }
 
 InterruptWatch::~InterruptWatch() {

@@ -1,5 +1,6 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP end the game within a second, whatever a frame is doing.
+// SIGINT, SIGTERM and SIGHUP (unless the starter ignores it, as nohup does) end the game within
+// a second, whatever a frame is doing.
 //
 // The main loop looks at interrupted() between frames and leaves the way a quit does, so the
 // profile is saved on the way out. A frame that runs long (a stalled output pipe, a scene far too

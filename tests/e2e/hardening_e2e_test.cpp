@@ -145,6 +145,27 @@ TEST(HardeningE2E, ASignalEndsTheRunWithinASecondEvenInAFrameThatDoesNotFinish) 
     }
 }
 
+// Started under nohup (SIGHUP ignored), the game is meant to outlive its terminal: a hangup
+// must not end it, while the other signals still do.
+TEST(HardeningE2E, AHangupIgnoredByTheStarterDoesNotEndTheGame) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    Child child = start({"--headless", "--profile", P, "--seconds", "10000", "--dt", "0.001"}, dir, "game", -1,
+                        {"nohup"});
+    ASSERT_GT(child.pid, 0);
+    ASSERT_TRUE(waitForText(child.err, "Scene \"UI\" loaded", 20s)) << readAll(child.err);
+    kill(child.pid, SIGHUP);
+    const std::optional<int> early = waitFor(child.pid, 1500ms);
+    if (!early) kill(child.pid, SIGTERM);
+    const std::optional<int> status = early ? early : waitFor(child.pid, 3s);
+    reap(child.pid);
+    EXPECT_FALSE(early.has_value()) << "ended by the hangup: " << readAll(child.err);
+    ASSERT_TRUE(status.has_value());
+    ASSERT_TRUE(WIFEXITED(*status));
+    EXPECT_EQ(WEXITSTATUS(*status), 0);
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='CoinCount'", dir), "5000");
+}
+
 // SIGKILL at many moments of runs on one profile: every kill leaves a profile that opens as it
 // is, passes SQLite's own check and holds at least the balance of every earlier look at it.
 TEST(HardeningE2E, KilledAtAnyMomentTheProfileOpensWithoutRecoveryAndKeepsItsCoins) {
