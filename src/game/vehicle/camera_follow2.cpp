@@ -44,9 +44,14 @@ void CameraFollow2::RemoveAnimator() {
 
 void CameraFollow2::lateUpdate() {
     const Transform& t = target->transform();
-    transform().setPosition(t.position());
-    if (MyPlayer::Instance->isBreakPress || !followBehind) return;
-    transform().setRotation(nlerp(transform().rotation(), t.rotation(), rotationDamping * Time::deltaTime()));
+    Transform& self = transform();
+    if (MyPlayer::Instance->isBreakPress || !followBehind) {
+        self.setPosition(t.position());
+        return;
+    }
+    // The blend reads no position, so both are written at once: one walk down the camera's rig.
+    self.setPositionAndRotation(t.position(),
+                                nlerp(self.rotation(), t.rotation(), rotationDamping * Time::deltaTime()));
 }
 
 }  // namespace rb::game
