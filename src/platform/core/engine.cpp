@@ -654,7 +654,9 @@ void Engine::compactComponents() {
 // Delayed calls
 
 void Engine::scheduleInvoke(Component& c, std::string_view method, float delay, float rate) {
-    invokes_.push_back({c.id(), invokeName(method), Time::timePrecise() + std::max(0.f, delay), rate, ++invokeSeq_});
+    const double due = Time::timePrecise() + std::max(0.f, delay);
+    invokes_.push_back({c.id(), invokeName(method), due, rate, ++invokeSeq_});
+    nextInvokeDue_ = std::min(nextInvokeDue_, due);
 }
 
 std::uint32_t Engine::invokeName(std::string_view method) {
@@ -685,10 +687,10 @@ bool Engine::hasInvoke(const Component& c, std::string_view method, bool any) co
 }
 
 void Engine::runInvokes() {
-    if (invokes_.empty()) return;
+    const double now = Time::timePrecise();
+    if (invokes_.empty() || now < nextInvokeDue_) return;
     // Calls scheduled while this pass runs wait for the next pass, even with a delay of 0.
     const std::uint64_t lastSeq = invokeSeq_;
-    const double now = Time::timePrecise();
     dueScratch_.clear();
     for (std::size_t i = 0; i < invokes_.size(); ++i) {
         const Invoke& inv = invokes_[i];
@@ -721,6 +723,8 @@ void Engine::runInvokes() {
         callSafely(*c, [&] { c->callMethod(method); });
     }
     std::erase_if(invokes_, [](const Invoke& inv) { return inv.cancelled; });
+    nextInvokeDue_ = std::numeric_limits<double>::infinity();
+    for (const Invoke& inv : invokes_) nextInvokeDue_ = std::min(nextInvokeDue_, inv.due);
 }
 
 // ---------------------------------------------------------------------------------------------

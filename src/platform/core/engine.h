@@ -269,6 +269,8 @@ private:
     int batchDepth_ = 0;
 
     std::vector<Invoke> invokes_;
+    // No live call is due before this: most frames have none due, and skip the scan.
+    double nextInvokeDue_ = 0.0;
     // Every method name ever scheduled, kept once: an invoke then costs no string. A deque, so
     // that a name stays put while its call schedules new ones.
     std::deque<std::string> invokeNames_;
