@@ -56,6 +56,17 @@ TEST_F(DelayedCalls, RunWhenTheScaledClockReachesThem) {
     EXPECT_FALSE(caller.isInvoking());
 }
 
+TEST_F(DelayedCalls, OneScheduledWhileALaterOneWaitsIsNotHeldBackByIt) {
+    caller.invoke("LateDisplay", 0.95f);
+    run(2);  // passes that found nothing due
+    caller.invoke("ResetHit", 0.05f);
+    caller.invokeRepeating("AnimateTraffic", 0.15f, 0.3f);
+    run(12);
+    EXPECT_THAT(caller.framesOf("ResetHit"), ElementsAre(3));
+    EXPECT_THAT(caller.framesOf("AnimateTraffic"), ElementsAre(4, 7, 10, 13));
+    EXPECT_THAT(caller.framesOf("LateDisplay"), ElementsAre(10));
+}
+
 TEST_F(DelayedCalls, TimeScaleZeroStopsThemAndATinyScaleNearlyDoes) {
     caller.invoke("LateDisplay", 0.001f);
     Time::setTimeScale(0.f);
