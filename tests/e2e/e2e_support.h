@@ -11,6 +11,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -58,6 +59,22 @@ inline Result runProgram(const std::string& program, const std::vector<std::stri
     r.err = readAll(errPath);
     return r;
 }
+
+// A child game's environment with its sound going where `alsoftConf` says (OpenAL Soft's wave
+// or null driver) and the software GL driver held to two threads, so it keeps pace on a busy
+// machine; the rest is this process's own.
+struct SoundRunEnvironment {
+    std::vector<std::string> vars;
+    std::vector<char*> envp;
+
+    explicit SoundRunEnvironment(const std::string& alsoftConf) : vars{"ALSOFT_CONF=" + alsoftConf, "LP_NUM_THREADS=2"} {
+        for (char** e = environ; *e; ++e)
+            if (std::string_view(*e).substr(0, 7) != "ALSOFT_" && std::string_view(*e).substr(0, 15) != "LP_NUM_THREADS=")
+                vars.emplace_back(*e);
+        for (auto& v : vars) envp.push_back(v.data());
+        envp.push_back(nullptr);
+    }
+};
 
 // A fresh folder per test, removed afterwards.
 class ScratchDir {

@@ -28,21 +28,17 @@ TEST(PacingE2E, AStoppedRunGoesOnAtItsPaceInsteadOfFastForwardingThroughTheGap) 
     std::ofstream(conf) << "[general]\ndrivers=null\n";
     std::vector<std::string> args{RB_TEST_BINARY, "--profile", dir / "p.sqlite3", "--width", "480", "--height",
                                   "270",          "--dt",      "0.02",            "--seconds", "6"};
-    std::vector<std::string> env{"ALSOFT_CONF=" + conf, "LP_NUM_THREADS=2"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
-    std::vector<char*> argv, envp;
+    SoundRunEnvironment env(conf);
+    std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     const auto started = Clock::now();
-    ASSERT_EQ(posix_spawn(&pid, RB_TEST_BINARY, &fa, nullptr, argv.data(), envp.data()), 0);
+    ASSERT_EQ(posix_spawn(&pid, RB_TEST_BINARY, &fa, nullptr, argv.data(), env.envp.data()), 0);
     posix_spawn_file_actions_destroy(&fa);
 
     std::this_thread::sleep_for(std::chrono::seconds(2));

@@ -50,21 +50,17 @@ Recording startRecording(const ScratchDir& dir, std::vector<std::string> args) {
     args.insert(args.begin(), {"xvfb-run", "-a", "-n", std::to_string(display), "-s", "-screen 0 640x360x24",
                                RB_TEST_BINARY, "--width", "480", "--height", "270", "--dt", "0.0166667"});
     const WindowedChildren windowed;
-    std::vector<std::string> env{"ALSOFT_CONF=" + conf, "LP_NUM_THREADS=2"};
-    for (char** e = environ; *e; ++e)
-        if (std::strncmp(*e, "ALSOFT_", 7) != 0 && std::strncmp(*e, "LP_NUM_THREADS=", 15) != 0) env.emplace_back(*e);
-    std::vector<char*> argv, envp;
+    SoundRunEnvironment env(conf);
+    std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    for (auto& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addchdir_np(&fa, dir.path().c_str());
     posix_spawn_file_actions_addopen(&fa, 1, (dir / "out.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, (dir / "err.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     Recording rec{&dir};
-    if (posix_spawnp(&rec.pid, "xvfb-run", &fa, nullptr, argv.data(), envp.data()) != 0) rec.pid = -1;
+    if (posix_spawnp(&rec.pid, "xvfb-run", &fa, nullptr, argv.data(), env.envp.data()) != 0) rec.pid = -1;
     posix_spawn_file_actions_destroy(&fa);
     return rec;
 }
