@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -26,6 +27,12 @@ namespace rb::game {
 namespace {
 
 float clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
+
+// Equal to the bit: a -0 and a +0 differ, and so do two NaNs of different payloads.
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 // Normalised linear blend along the shorter arc.
 glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
@@ -127,18 +134,42 @@ void Kesh_TrafficCar::fixedUpdate() {
     desiredSpeed = kCruiseSpeed;
     Rigidbody& body = *rigid;
     glm::quat rotation = body.rotation();
+    CruiseMemo& m = cruise_;
     // Oncoming cars keep the heading they were placed with.
     if (!immobilized && Splash::Instance().mode != Splash::Mode::TwoWay) {
-        // A rotation set on the body places it anew in the physics world, colliders and all: a
-        // car already heading straight is left alone.
-        const glm::quat heading = nlerp(rotation, steeringAngle, 5.f * dt);
-        if (heading != rotation) {
-            body.setRotation(heading);
-            rotation = body.rotation();  // as the transform holds it, which may differ in the last bit
+        const float t = 5.f * dt;
+        if (!m.settled || !sameBits(rotation, m.settledRotation) || !sameBits(steeringAngle, m.settledTarget) ||
+            !sameBits(t, m.settledT)) {
+            // A rotation set on the body places it anew in the physics world, colliders and all: a
+            // car already heading straight is left alone.
+            const glm::quat heading = nlerp(rotation, steeringAngle, t);
+            m.settled = heading == rotation;
+            if (m.settled) {
+                m.settledRotation = rotation;
+                m.settledTarget = steeringAngle;
+                m.settledT = t;
+            } else {
+                body.setRotation(heading);
+                rotation = body.rotation();  // as the transform holds it, which may differ in the last bit
+            }
         }
     }
-    const glm::vec3 forward = rotation * glm::vec3(0.f, 0.f, 1.f);
-    body.setVelocity(slerp(body.velocity(), forward * desiredSpeed, 7.f * dt));
+    if (!m.hasForward || !sameBits(rotation, m.forwardOf)) {
+        m.forward = rotation * glm::vec3(0.f, 0.f, 1.f);
+        m.forwardOf = rotation;
+        m.hasForward = true;
+    }
+    const glm::vec3 velocity = body.velocity(), goal = m.forward * desiredSpeed;
+    const float t = 7.f * dt;
+    if (!m.hasVelocity || !sameBits(velocity, m.velocityFrom) || !sameBits(goal, m.velocityGoal) ||
+        !sameBits(t, m.velocityT)) {
+        m.velocity = slerp(velocity, goal, t);
+        m.velocityFrom = velocity;
+        m.velocityGoal = goal;
+        m.velocityT = t;
+        m.hasVelocity = true;
+    }
+    body.setVelocity(m.velocity);
     // slerp towards zero is the plain blend.
     const glm::vec3 spin = body.angularVelocity();
     body.setAngularVelocity(spin + (glm::vec3(0.f) - spin) * clamp01(15.f * dt));

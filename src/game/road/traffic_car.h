@@ -61,6 +61,22 @@ public:
 
 private:
     void buildTriggerVolume();
+
+    // The cruise's blends for the inputs of the step that last worked them out, compared bit for
+    // bit: a car running straight meets the same ones step after step, until a lane change, a
+    // placement or a knock changes one of them.
+    struct CruiseMemo {
+        bool settled = false;  // the heading blend left this rotation as it was
+        glm::quat settledRotation{1.f, 0.f, 0.f, 0.f}, settledTarget{1.f, 0.f, 0.f, 0.f};
+        float settledT = 0.f;
+        bool hasForward = false;
+        glm::quat forwardOf{1.f, 0.f, 0.f, 0.f};
+        glm::vec3 forward{0.f};
+        bool hasVelocity = false;
+        glm::vec3 velocityFrom{0.f}, velocityGoal{0.f}, velocity{0.f};
+        float velocityT = 0.f;
+    };
+    CruiseMemo cruise_;
 };
 
 }  // namespace rb::game

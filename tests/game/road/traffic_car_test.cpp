@@ -97,6 +97,53 @@ INSTANTIATE_TEST_SUITE_P(Headings, TrafficCruiseTest,
                                            CruiseCase{"Immobilized", Splash::Mode::OneWay, true, 30.f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A car cruising straight meets the same inputs step after step and keeps the blends it worked
+// out for them; each change of one must still reach the car at its next step.
+struct SettledCase {
+    const char* name;
+    void (*change)(Kesh_TrafficCar&);
+    void (*expect)(Kesh_TrafficCar&);
+};
+
+void PrintTo(const SettledCase& c, std::ostream* os) { *os << c.name; }
+
+class TrafficSettledTest : public TrafficScene, public ::testing::WithParamInterface<SettledCase> {};
+
+TEST_P(TrafficSettledTest, ASettledCarFollowsEachChangeOfItsCruiseAtTheNextStep) {
+    begin();
+    place(0, {laneX[0], 0.5f, 300.f});
+    seconds(1.5);
+    ASSERT_NEAR(tcar(0).rigid->velocity().z, kCruise, 0.5f);
+    GetParam().change(tcar(0));
+    seconds(0.05);  // two fixed steps
+    GetParam().expect(tcar(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, TrafficSettledTest,
+    ::testing::Values(
+        SettledCase{"Slowed",
+                    [](Kesh_TrafficCar& c) { c.rigid->setVelocity(c.rigid->velocity() * 0.5f); },
+                    [](Kesh_TrafficCar& c) {
+                        const float v = c.rigid->velocity().z;
+                        EXPECT_GT(v, 0.5f * kCruise);
+                        EXPECT_LT(v, 0.8f * kCruise);
+                    }},
+        SettledCase{"Steered", [](Kesh_TrafficCar& c) { c.steeringAngle = Transform::euler({0.f, 20.f, 0.f}); },
+                    [](Kesh_TrafficCar& c) {
+                        const float yaw = yawOf(c.transform());
+                        EXPECT_GT(yaw, 0.5f);
+                        EXPECT_LT(yaw, 20.f);
+                    }},
+        SettledCase{"Turned", [](Kesh_TrafficCar& c) { c.rigid->setRotation(Transform::euler({0.f, 10.f, 0.f})); },
+                    [](Kesh_TrafficCar& c) {
+                        // The speed turns after the new heading; the heading eases back to straight.
+                        EXPECT_GT(c.rigid->velocity().x, 0.5f);
+                        EXPECT_GT(yawOf(c.transform()), 0.5f);
+                        EXPECT_LT(yawOf(c.transform()), 10.f);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class TrafficWheelTest : public TrafficScene, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(TrafficWheelTest, WheelAngleAdvancesTwentyDegreesPerUnitOfSpeedAndTheWheelsTurnOnlyWhenDrawn) {
