@@ -170,9 +170,19 @@ void Kesh_TrafficCar::fixedUpdate() {
         m.hasVelocity = true;
     }
     body.setVelocity(m.velocity);
-    // slerp towards zero is the plain blend.
     const glm::vec3 spin = body.angularVelocity();
-    body.setAngularVelocity(spin + (glm::vec3(0.f) - spin) * clamp01(15.f * dt));
+    const float spinT = 15.f * dt;
+    if (m.spinKept && sameBits(spin, m.spinFrom) && sameBits(spinT, m.spinT) &&
+        sameBits(body.maxAngularVelocity(), m.spinCap) && body.constraints() == m.spinConstraints)
+        return;
+    // slerp towards zero is the plain blend.
+    body.setAngularVelocity(spin + (glm::vec3(0.f) - spin) * clamp01(spinT));
+    const glm::vec3 held = body.angularVelocity();
+    m.spinKept = sameBits(held, spin);
+    m.spinFrom = spin;
+    m.spinT = spinT;
+    m.spinCap = body.maxAngularVelocity();
+    m.spinConstraints = body.constraints();
 }
 
 void Kesh_TrafficCar::onCollisionEnter(const Collision& collision) {

@@ -10,10 +10,10 @@
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
 #include "platform/core/routine.h"
+#include "platform/physics/rigidbody.h"
 
 namespace rb {
 class BoxCollider;
-class Rigidbody;
 }  // namespace rb
 
 namespace rb::game {
@@ -75,6 +75,12 @@ private:
         bool hasVelocity = false;
         glm::vec3 velocityFrom{0.f}, velocityGoal{0.f}, velocity{0.f};
         float velocityT = 0.f;
+        // The spin's decay left the body's spin as it was (at rest, 0 stays 0), for this spin,
+        // step, cap and constraints: the same again would write what the body already holds.
+        bool spinKept = false;
+        glm::vec3 spinFrom{0.f};
+        float spinT = 0.f, spinCap = 0.f;
+        Constraints spinConstraints{};
     };
     CruiseMemo cruise_;
 };

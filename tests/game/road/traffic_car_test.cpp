@@ -141,6 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                         EXPECT_GT(c.rigid->velocity().x, 0.5f);
                         EXPECT_GT(yawOf(c.transform()), 0.5f);
                         EXPECT_LT(yawOf(c.transform()), 10.f);
+                    }},
+        SettledCase{"Spun", [](Kesh_TrafficCar& c) { c.rigid->setAngularVelocity({0.f, 2.f, 0.f}); },
+                    [](Kesh_TrafficCar& c) {
+                        const float w = c.rigid->angularVelocity().y;
+                        EXPECT_GT(w, 0.2f);
+                        EXPECT_LT(w, 1.5f);
                     }}),
     [](const auto& info) { return std::string(info.param.name); });
 
