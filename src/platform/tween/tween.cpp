@@ -140,7 +140,10 @@ void TweenManager::advance(float scaledDt, float realDt) {
         try {
             const float k = applyEase(r.ease, t);
             if (r.apply) r.apply(k);
+            // Killed by its own callback: the kill has already decided whether it completes.
+            if (r.dead) continue;
             if (r.onUpdate) r.onUpdate(k);
+            if (r.dead) continue;
             if (t >= 1.f) {
                 if (r.loops < 0 || r.loops > 1) {
                     if (r.loops > 1) --r.loops;

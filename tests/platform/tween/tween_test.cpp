@@ -170,5 +170,37 @@ TEST_F(Tweens, CallbacksMayStartAndKillTweens) {
     EXPECT_NEAR(chained, 0.5f, 1e-4);
 }
 
+// On its last frame, from its setter or its update callback: a quiet kill means no completion,
+// a completing kill completes once.
+TEST_F(Tweens, ATweenKilledByItsOwnCallbackCompletesOnlyAsTheKillSays) {
+    struct Case {
+        const char* name;
+        bool fromSetter;
+        bool complete;
+        int completions;
+    };
+    const Case cases[] = {
+        {"quiet kill from the setter", true, false, 0},
+        {"quiet kill from the update", false, false, 0},
+        {"completing kill from the setter", true, true, 1},
+        {"completing kill from the update", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        completed = 0;
+        TweenHandle self;
+        auto killAtEnd = [&](float k) {
+            if (k >= 1.f && tweens.isActive(self)) tweens.kill(self, c.complete);
+        };
+        if (c.fromSetter)
+            self = tweens.tween(0.15f, killAtEnd).onComplete([this] { ++completed; });
+        else
+            self = fade(0.15f).onUpdate(killAtEnd);
+        run(3);
+        EXPECT_EQ(completed, c.completions);
+        EXPECT_FALSE(tweens.isActive(self));
+    }
+}
+
 }  // namespace
 }  // namespace rb
