@@ -802,6 +802,8 @@ void Engine::resume(RoutineEntry* e) {
             e->dead = true;
             return;
         }
+        // Stopped or switched off while it ran: the routine it now awaits must not start.
+        if (e->dead) return;
         if (promise.wait.kind != RoutineWait::Kind::Child || !promise.wait.child) return;
         // Start the awaited child now; when it ends at once the parent goes straight on.
         auto child = newRoutineEntry();

@@ -14,6 +14,7 @@ namespace rb {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 using Journal = std::vector<std::string>;
 
@@ -237,6 +238,34 @@ TEST_F(Routines, StoppingTheParentEndsTheChild) {
     run(2);
     EXPECT_THAT(routineLines(), ElementsAre("child tick"));
     EXPECT_EQ(engine.routineCount(), 0u);
+}
+
+// A routine that ends itself (switches its object off, or stops its component's routines) and
+// then awaits another: the other never starts, and nothing is left running.
+TEST_F(Routines, ARoutineEndedByItsOwnStepStartsNoChild) {
+    auto child = [](Journal& j) -> Routine {
+        for (;;) {
+            j.push_back("child tick");
+            co_await nextFrame();
+        }
+    };
+    for (bool switchOff : {true, false}) {
+        SCOPED_TRACE(switchOff ? "switched off" : "stopped");
+        j.clear();
+        auto parent = [child, switchOff](Journal& j, Host& h) -> Routine {
+            if (switchOff)
+                h.gameObject().setActive(false);
+            else
+                h.stopAllRoutines();
+            co_await child(j);
+            j.push_back("parent end");
+        };
+        obj.setActive(true);
+        host.startRoutine(parent(j, host));
+        run(3);
+        EXPECT_THAT(routineLines(), IsEmpty());
+        EXPECT_EQ(engine.routineCount(), 0u);
+    }
 }
 
 TEST_F(Routines, AnExceptionEndsTheRoutineAndIsLogged) {
