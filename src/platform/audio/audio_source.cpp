@@ -114,7 +114,14 @@ void AudioSource::onEnable() {
 
 void AudioSource::onDisable() { stop(); }
 
-void AudioSource::onDestroy() { AudioBackend::current().release(*this); }
+void AudioSource::onDestroy() {
+    released_ = true;
+    AudioBackend::current().release(*this);
+}
+
+AudioSource::~AudioSource() {
+    if (!released_) AudioBackend::current().release(*this);
+}
 
 void AudioSource::update() {
     if (paused_ || AudioListener::pause()) return;

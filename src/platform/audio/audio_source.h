@@ -35,6 +35,9 @@ public:
         oneShots_.reserve(maxOneShotRecords);
         voices_.reserve(maxVoices);
     }
+    // Also releases a source that never woke (its object was switched off while it was being
+    // set up), which gets no destroy step but may have told the backend its volume.
+    ~AudioSource() override;
 
     bool playOnAwake = true;
 
@@ -100,6 +103,7 @@ private:
     int playCount_ = 0;
     int oneShotCount_ = 0;
     std::vector<OneShotRecord> oneShots_;
+    bool released_ = false;
 };
 
 }  // namespace rb

@@ -359,5 +359,27 @@ TEST_F(AudioSources, TheBackendHearsOfEveryChangeOnce) {
                             "global pause", "master 0.2", "Engine stop", "Engine release"));
 }
 
+// A device keeps what a source told it by the source's identity: a source set up on an object
+// that a builder switches off before it ever wakes (a camera's hum) must still be let go, or a
+// later source at the same address inherits its volume.
+TEST_F(AudioSources, ASourceThatNeverWokeIsStillReleased) {
+    RecordingBackend backend;
+    AudioBackend::install(&backend);
+    backend.lines.clear();
+    GameObject* hum = nullptr;
+    {
+        Engine::CreationBatch batch(engine);
+        hum = &engine.createObject("Hum");
+        auto& s = hum->addComponent<AudioSource>();
+        s.setLoop(true);
+        s.setVolume(0.3f);
+        hum->setActive(false);
+    }
+    engine.destroy(*hum);
+    engine.runFrame(kFrame);
+    AudioBackend::install(nullptr);
+    EXPECT_THAT(backend.lines, ElementsAre("Hum loop", "Hum volume 0.3", "Hum release"));
+}
+
 }  // namespace
 }  // namespace rb
