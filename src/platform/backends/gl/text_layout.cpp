@@ -63,12 +63,16 @@ void TextLayouter::breakLines(float scale, bool wrap, float maxWidth) {
             if (space != static_cast<std::size_t>(-1) && space >= start) {
                 push(start, space);
                 start = space + 1;
-            } else {
-                push(start, i);  // one word longer than the box: break inside it
-                start = i;
+                while (start < i && codes_[start] == U' ') ++start;
+                width = widthOf(start, i);
             }
-            while (start < i && codes_[start] == U' ') ++start;
-            width = widthOf(start, i);
+            // One word longer than the box, alone on its line or carried to a new one: break
+            // inside it.
+            if (i > start && width + adv > maxWidth + 0.5f) {
+                push(start, i);
+                start = i;
+                width = 0.f;
+            }
             space = static_cast<std::size_t>(-1);
         }
         if (c == U' ') space = i;
