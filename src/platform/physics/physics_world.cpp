@@ -998,7 +998,10 @@ void PhysicsWorld::deliverSide(const Event& e, Collider& self, Collider& other, 
         }
     }
     Handle<GameObject> receivers[2] = {&self.gameObject(), nullptr};
-    if (Rigidbody* rb = self.attached_; rb && &rb->gameObject() != &self.gameObject()) receivers[1] = &rb->gameObject();
+    // A body never touches itself: a pair whose sides have come to ride one body (a trigger
+    // moved under it) ends without telling that body it left itself.
+    if (Rigidbody* rb = self.attached_; rb && &rb->gameObject() != &self.gameObject() && other.attached_ != rb)
+        receivers[1] = &rb->gameObject();
     for (const Handle<GameObject>& h : receivers) {
         GameObject* obj = h.get();
         if (!obj) continue;

@@ -81,6 +81,25 @@ TEST(ContactEvents, ChildCollidersReachTheirRigidbodysObjectPerPair) {
     EXPECT_EQ(s.count("Gate exit Roof"), 1);
 }
 
+// A trigger that the car picks up while touching it: their pair ends as each side heard it
+// begin, and the car is never told it left itself.
+TEST(ContactEvents, ATriggerTakenUnderTheBodyItTouchesEndsThatPairOnly) {
+    class PickedUp : public Component {
+    public:
+        Transform* carrier = nullptr;
+        void onTriggerEnter(Collider&) override { transform().setParent(carrier); }
+    };
+    PhysicsScene s;
+    Rigidbody& car = s.body("Car", {0, 0, 0});
+    GameObject& item = s.box("Item", {0, 0, 0}, {0.5f, 0.5f, 0.5f}, true);
+    item.addComponent<PickedUp>().carrier = &car.transform();
+    s.steps(1);
+    EXPECT_THAT(s.journal, ElementsAre("Car enter Item", "Item enter Car"));
+    s.journal.clear();
+    s.steps(2);
+    EXPECT_THAT(s.journal, ElementsAre("Car exit Item", "Item exit Car"));
+}
+
 TEST(ContactEvents, CollisionNamesBothSidesFromAChildCollider) {
     PhysicsScene s;
     CompoundCar car(s, {-3, 0, 0});
