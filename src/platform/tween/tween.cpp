@@ -120,6 +120,7 @@ void TweenManager::killTarget(ObjectId target, bool complete) {
 }
 
 void TweenManager::advance(float scaledDt, float realDt) {
+    advancing_ = true;
     const std::size_t n = records_.size();  // tweens made by callbacks start next frame
     for (std::size_t i = 0; i < n; ++i) {
         Record& r = *records_[i];
@@ -158,10 +159,18 @@ void TweenManager::advance(float scaledDt, float realDt) {
             Log::error(e.what());
         }
     }
+    advancing_ = false;
     records_.erase(std::remove_if(records_.begin(), records_.end(), [](auto& r) { return r->dead; }),
                    records_.end());
 }
 
-void TweenManager::clear() { records_.clear(); }
+void TweenManager::clear() {
+    // The advance under way still reads the records; it sweeps them when it ends.
+    if (advancing_) {
+        for (auto& r : records_) r->dead = true;
+        return;
+    }
+    records_.clear();
+}
 
 }  // namespace rb

@@ -61,6 +61,7 @@ public:
     std::size_t count() const;
 
     void advance(float scaledDt, float realDt);
+    // Kills every tween without completing; from a tween's own callback too.
     void clear();
 
 private:
@@ -72,6 +73,7 @@ private:
     void finish(Record& r, bool callComplete);
     std::vector<std::unique_ptr<Record, RecordDeleter>> records_;
     std::uint64_t nextId_ = 1;
+    bool advancing_ = false;
 };
 
 }  // namespace rb

@@ -170,6 +170,22 @@ TEST_F(Tweens, CallbacksMayStartAndKillTweens) {
     EXPECT_NEAR(chained, 0.5f, 1e-4);
 }
 
+TEST_F(Tweens, ClearingFromACallbackEndsEveryTweenAndKeepsTheOnesItStarts) {
+    float other = -1.f, fresh = -1.f;
+    tweens.tween(1.f, [&](float) {
+        tweens.clear();
+        tweens.value(0.f, 1.f, 0.2f, [&](float x) { fresh = x; }).ease(Ease::Linear);
+    }).onComplete([this] { ++completed; });
+    tweens.value(0.f, 1.f, 1.f, [&](float x) { other = x; });
+    run(1);
+    EXPECT_FLOAT_EQ(other, -1.f) << "cleared before its turn";
+    EXPECT_EQ(completed, 0);
+    EXPECT_EQ(tweens.count(), 1u);
+    run(1);
+    EXPECT_NEAR(fresh, 0.5f, 1e-4);
+    EXPECT_FLOAT_EQ(other, -1.f);
+}
+
 // On its last frame, from its setter or its update callback: a quiet kill means no completion,
 // a completing kill completes once.
 TEST_F(Tweens, ATweenKilledByItsOwnCallbackCompletesOnlyAsTheKillSays) {
