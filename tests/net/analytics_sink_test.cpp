@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "net/net_fixture.h"
@@ -96,6 +98,45 @@ TEST_F(AnalyticsSinkTest, UndeliveredEventsWaitInABoundedQueueAndGoAfterTheNextS
     framesUntil([&] { return s->queued() == 0; });
     EXPECT_EQ(delivered(), (std::vector<std::string>{"c", "d", "e"}));
     EXPECT_EQ(lines(readAll(file)).size(), 5u);  // the file keeps them all
+}
+
+// A batch counts as delivered only when the events themselves reached an endpoint that took them:
+// a moved endpoint gets the POST with its body, and a reply that took nothing keeps them queued.
+TEST_F(AnalyticsSinkTest, OnlyAnAcceptedPostEmptiesTheQueue) {
+    TestServer server({.routes = {{"/events", {{"status", 200}, {"body", "{}"}}},
+                                  {"/taken", {{"status", 204}, {"body", ""}}},
+                                  {"/moved", {{"status", 301}, {"location", "/events"}}},
+                                  {"/found", {{"status", 302}, {"location", "/events"}}},
+                                  {"/unchanged", {{"status", 304}}}},
+                       .record = record});
+    struct Case {
+        const char* path;
+        bool delivered;
+    } cases[] = {{"/taken", true}, {"/moved", true}, {"/found", true}, {"/unchanged", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        const std::string name = std::string("e") + c.path;
+        const std::string caseFile = dir / (name.substr(2) + ".jsonl");
+        AnalyticsSink s({.file = caseFile, .endpoint = server.url(c.path), .retrySeconds = 1});
+        AnalyticsService::install(&s);
+        log_.sink().clear();
+        s.customEvent(name);
+        framesUntil([&] { return s.queued() == 0 || log_->containsSubstring("Analytics: delivery failed"); });
+        std::vector<std::string> reached;  // names posted to an endpoint that answered 2xx
+        for (const auto& l : lines(readAll(record))) {
+            const json j = json::parse(l);
+            if (j["path"] != "/events" && j["path"] != "/taken") continue;
+            const json batch = json::parse(j["body"].get<std::string>());
+            for (const auto& e : batch["events"]) reached.push_back(e["name"]);
+        }
+        EXPECT_EQ(std::count(reached.begin(), reached.end(), name), c.delivered ? 1 : 0);
+        EXPECT_EQ(s.queued(), c.delivered ? 0u : 1u);
+        EXPECT_EQ(lines(readAll(AnalyticsSink::queuePath(caseFile))).size(), c.delivered ? 0u : 1u);
+        if (!c.delivered) {
+            EXPECT_TRUE(log_->contains("Analytics: delivery failed (HTTP/1.1 304); will retry"));
+        }
+        AnalyticsService::install(nullptr);
+    }
 }
 
 }  // namespace

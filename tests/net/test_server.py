@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A small HTTP(S) server for the network tests.
 
---routes is a JSON object: path -> {"status": 200, "body": "...", "bytes": N, "delay": S}.
-"bytes" sends N bytes of "x" instead of "body"; "delay" waits before the reply. A path that is
+--routes is a JSON object: path -> {"status": 200, "body": "...", "bytes": N, "delay": S,
+"location": "/other"}. "bytes" sends N bytes of "x" instead of "body"; "delay" waits before the
+reply; "location" adds that header, for redirects. A path that is
 not listed gets 404 with an empty body. Every POST body is appended as one line to --record.
 The chosen port is written to --port-file once the server listens.
 """
@@ -42,6 +43,8 @@ def main():
             self.send_response(route.get("status", 200))
             self.send_header("Content-Type", route.get("contentType", "application/json"))
             self.send_header("Content-Length", str(len(body)))
+            if "location" in route:
+                self.send_header("Location", route["location"])
             self.end_headers()
             try:
                 self.wfile.write(body)

@@ -127,14 +127,17 @@ void AnalyticsSink::pump(double realNow) {
     if (config_.endpoint.empty()) return;
     if (inFlight_) {
         if (!inFlight_->isDone()) return;
-        if (inFlight_->result() == WebResult::Success) {
+        // Only a 2xx took the events: a 304, or a redirect that ended somewhere else, did not.
+        const long code = inFlight_->responseCode();
+        if (inFlight_->result() == WebResult::Success && code >= 200 && code < 300) {
             // Events recorded meanwhile stay behind the delivered ones.
             for (std::size_t i = 0; i < inFlightCount_ && !queue_.empty(); ++i) queue_.pop_front();
             saveQueue();
             failedOnce_ = false;
             nextAttempt_ = realNow;
         } else {
-            if (!failedOnce_) Log::warning("Analytics: delivery failed (" + inFlight_->error() + "); will retry");
+            const std::string why = inFlight_->error().empty() ? fmt::format("HTTP/1.1 {}", code) : inFlight_->error();
+            if (!failedOnce_) Log::warning("Analytics: delivery failed (" + why + "); will retry");
             failedOnce_ = true;
             nextAttempt_ = realNow + config_.retrySeconds;
         }

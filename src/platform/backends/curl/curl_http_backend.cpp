@@ -87,6 +87,9 @@ std::unique_ptr<Transfer> makeTransfer(CurlHttpBackend::Job job, const HttpConfi
         curl_easy_setopt(e, CURLOPT_POST, 1L);
         curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->job.body.size()));
         curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->job.body.c_str());
+        // A moved endpoint (301, 302) gets the body too, not a bare GET whose reply would pass for
+        // delivery; a 303 stays a GET, as the server has taken the post already.
+        curl_easy_setopt(e, CURLOPT_POSTREDIR, static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
         if (!t->job.contentType.empty())
             t->headers = curl_slist_append(t->headers, ("Content-Type: " + t->job.contentType).c_str());
         // No 100-continue round trip: the body is small and goes at once.
