@@ -37,6 +37,8 @@ TEST_F(RemoteSwitchNetTest, EveryReplyShapeSetsTheSwitchOrLeavesIt) {
                            {"/api/get_app/com.t.empty", {{"status", 200}, {"body", ""}}},
                            {"/api/get_app/com.t.list", {{"status", 200}, {"body", "[true]"}}},
                            {"/api/get_app/com.t.huge", {{"status", 200}, {"bytes", 10 * 1024 * 1024}}},
+                           {"/api/get_app/com.t.unclosed",
+                            {{"status", 200}, {"body", "{\"Ad_Status\": \"" + std::string(64 * 1024, 'x')}}},
                        }});
     struct Case {
         const char* package;
@@ -52,6 +54,7 @@ TEST_F(RemoteSwitchNetTest, EveryReplyShapeSetsTheSwitchOrLeavesIt) {
         {"com.t.list", false, false, "JSON must represent an object type."},
         // Cut off at the body limit: a reply all the same, which does not parse.
         {"com.t.huge", true, true, "JSON parse error"},
+        {"com.t.unclosed", false, false, "missing closing quote; last read: '\"xxxxxxxxxxxxxxxxxxxxxxx...'"},
     };
     const std::string base = server.url("/api/get_app/");
     for (const Case& c : cases) {
@@ -64,6 +67,8 @@ TEST_F(RemoteSwitchNetTest, EveryReplyShapeSetsTheSwitchOrLeavesIt) {
         EXPECT_EQ(r.ConfigAd, c.end);
         EXPECT_TRUE(log_->containsSubstring(c.line));
         EXPECT_FALSE(log_->containsSubstring("Error fetching ad status: "));
+        // Whatever the server sends, the log gets a line a person can read, not the reply.
+        for (const auto& l : log_->lines()) EXPECT_LT(l.text.size(), 300u) << l.text.substr(0, 100);
         if (std::string(c.package) == "com.t.no") {
             r.OnAdShown();
             EXPECT_TRUE(log_->contains("Interstitial ad is disabled via server."));

@@ -178,6 +178,19 @@ std::string shortToken(const std::string& token) {
     return token.size() <= kShown ? token : token.substr(0, kShown) + "...";
 }
 
+// The parser quotes the whole token it stopped in; from an unclosed string that is the rest of
+// the text, which a reply from a server or a large file can make megabytes long.
+std::string shortLastRead(std::string problem) {
+    constexpr std::string_view kLastRead = "last read: '";
+    const std::size_t at = problem.find(kLastRead);
+    const std::size_t end = problem.rfind('\'');
+    if (at == std::string::npos || end == std::string::npos || end < at + kLastRead.size()) {
+        return problem;
+    }
+    const std::size_t start = at + kLastRead.size();
+    return problem.substr(0, start) + shortToken(problem.substr(start, end - start)) + problem.substr(end);
+}
+
 }  // namespace
 
 DataError::DataError(const std::string& what) : std::runtime_error(oneLine(what)) {}
@@ -203,7 +216,7 @@ std::optional<nlohmann::json> tryParseJson(const std::string& text, JsonFault& f
         fault.problem = "number " + shortToken(sax.token) + " is outside the range of numbers";
         offset = tokenStart(text, offset, "unexpected number literal");
     } else {
-        fault.problem = oneLine(parseProblem(sax.what));
+        fault.problem = oneLine(shortLastRead(parseProblem(sax.what)));
         offset = tokenStart(text, offset, sax.what);
     }
     std::tie(fault.line, fault.column) = lineAndColumn(text, offset);
