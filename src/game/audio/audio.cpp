@@ -12,11 +12,11 @@
 namespace rb::game::KorrinPkg {
 namespace {
 
-// The primary touch (a mouse acts as one) went down this frame, or a pad's A, which presses the
-// selected element as a touch would.
+// The primary touch (a mouse acts as one) went down this frame, or a pad's A or the Return key,
+// which press the selected element as a touch would.
 bool primaryPressedThisFrame() {
     return (Input::touchCount() > 0 && Input::getTouch(0).phase == TouchPhase::Began) ||
-           Input::getPadButtonDown(PadButton::A);
+           Input::getPadButtonDown(PadButton::A) || Input::getKeyDown(Key::Return);
 }
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {

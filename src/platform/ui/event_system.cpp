@@ -201,7 +201,7 @@ ScrollRect* scrollAround(const GameObject& obj) {
 
 }  // namespace
 
-void EventSystem::navigate(glm::vec2 dir) {
+bool EventSystem::navigate(glm::vec2 dir) {
     // Along a selected slider the d-pad moves its value, a tenth of the range a press, as a
     // finger would drag it; across it, the selection moves on.
     if (GameObject* sel = padSelection())
@@ -213,7 +213,7 @@ void EventSystem::navigate(glm::vec2 dir) {
                 const bool reversed = slider->direction == D::RightToLeft || slider->direction == D::TopToBottom;
                 const float step = 0.1f * (reversed ? -along : along);
                 slider->setNormalizedValue(std::clamp(slider->normalizedValue() + step, 0.f, 1.f));
-                return;
+                return true;
             }
         }
     struct Candidate {
@@ -259,10 +259,55 @@ void EventSystem::navigate(glm::vec2 dir) {
             if (const float score = along + 2.f * across; !best || score < bestScore) best = &c, bestScore = score;
         }
     }
-    if (!best) return;
+    if (!best) return false;
     if (best->scroll) best->scroll->scrollToShow(best->box);
     setSelected(best->object);
     padSelected_ = best->object;
+    return true;
+}
+
+namespace {
+
+// A held step repeats after this long, then this often: through a long list at a calm pace.
+constexpr double kRepeatDelay = 0.4;
+constexpr double kRepeatEvery = 0.12;
+
+}  // namespace
+
+void EventSystem::navigateHeld(glm::vec2 dir, std::optional<PadButton> pad, std::optional<Key> key) {
+    // Only a step that went somewhere repeats: an arrow held to steer a run (where nothing is
+    // there to select) costs nothing more.
+    if (navigate(dir))
+        held_ = HeldDirection{dir, pad, key, Time::unscaledTimePrecise() + kRepeatDelay};
+    else
+        held_.reset();
+}
+
+void EventSystem::repeatHeldDirection() {
+    if (!held_) return;
+    if (held_->pad ? !Input::getPadButton(*held_->pad) : !Input::getKey(*held_->key)) {
+        held_.reset();
+        return;
+    }
+    if (Time::unscaledTimePrecise() < held_->nextStep) return;
+    held_->nextStep += kRepeatEvery;
+    collectUiElements(gameObject().engine(), elements_);
+    if (!navigate(held_->direction)) held_.reset();
+}
+
+std::optional<glm::vec2> EventSystem::pressSelection(int fingerId) {
+    // A and Return together are one press: two would click the selection twice.
+    if (padPresses_[static_cast<std::size_t>(PadButton::A)] || keyPresses_[static_cast<std::size_t>(Key::Return)])
+        return std::nullopt;
+    // With nothing selected that a press would reach (a panel just opened, or hid the
+    // selection), the first press selects where a first press lands, as a direction would: it
+    // presses nothing the player has not seen framed.
+    if (GameObject* sel = padSelection(); auto r = sel ? reachableRect(*sel) : std::nullopt) {
+        Input::touchDown(fingerId, r->center());
+        return r->center();
+    }
+    navigate({0.f, 0.f});
+    return std::nullopt;
 }
 
 bool EventSystem::listShown(const ScrollRect& list) {
@@ -273,6 +318,27 @@ bool EventSystem::listShown(const ScrollRect& list) {
     const PointerHandler* h = handlerAt(vf->screenRect().center());
     return h && h->gameObject().transform().isChildOf(list.gameObject().transform());
 }
+
+namespace {
+
+std::optional<glm::vec2> keyDirection(Key k) {
+    switch (k) {
+        case Key::Up: return glm::vec2{0.f, 1.f};
+        case Key::Down: return glm::vec2{0.f, -1.f};
+        case Key::Left: return glm::vec2{-1.f, 0.f};
+        case Key::Right: return glm::vec2{1.f, 0.f};
+        default: return std::nullopt;
+    }
+}
+
+// A d-pad press holds its arrow key as well; the pad's own route has stepped for it already.
+bool pressedOnPadNow(Key k) {
+    for (int i = 0; i < static_cast<int>(PadButton::Count); ++i)
+        if (const auto b = static_cast<PadButton>(i); Input::getPadButtonDown(b) && keyHeldByPad(b) == k) return true;
+    return false;
+}
+
+}  // namespace
 
 void EventSystem::routeBoundKeys() {
     // Every frame of a run passes here: with no bound key held and none going down, nothing to do.
@@ -288,11 +354,17 @@ void EventSystem::routeBoundKeys() {
     for (std::size_t i = 0; i < keyPresses_.size(); ++i) {
         const auto k = static_cast<Key>(i);
         if (!Input::getKeyDown(k) || keyPresses_[i]) continue;
+        const int finger = keyFingerBase + static_cast<int>(i);
         if (const auto at = boundControl(*this, elements_, [k](const PadPress& p) { return p.key == k; })) {
-            Input::touchDown(keyFingerBase + static_cast<int>(i), *at);
+            Input::touchDown(finger, *at);
             keyPresses_[i] = at;
-            ++keysHolding_;
+        } else if (k == Key::Return) {
+            keyPresses_[i] = pressSelection(finger);
+        } else if (const auto dir = keyDirection(k); dir && !pressedOnPadNow(k)) {
+            navigateHeld(*dir, std::nullopt, k);
         }
+        if (keyPresses_[i]) ++keysHolding_;
+        collectUiElements(gameObject().engine(), elements_);  // the hit tests above reused the list
     }
 }
 
@@ -308,21 +380,11 @@ void EventSystem::routeGamepad() {
         const auto b = static_cast<PadButton>(i);
         if (!Input::getPadButtonDown(b) || padPresses_[i] || pressBound(b)) continue;
         switch (b) {
-            case PadButton::DpadUp: navigate({0.f, 1.f}); break;
-            case PadButton::DpadDown: navigate({0.f, -1.f}); break;
-            case PadButton::DpadLeft: navigate({-1.f, 0.f}); break;
-            case PadButton::DpadRight: navigate({1.f, 0.f}); break;
-            case PadButton::A:
-                // With nothing selected that a press would reach (a panel just opened, or hid
-                // the selection), A first selects where a first press lands, as the d-pad would:
-                // it presses nothing the player has not seen framed.
-                if (GameObject* sel = padSelection(); auto r = sel ? reachableRect(*sel) : std::nullopt) {
-                    Input::touchDown(padFingerBase + static_cast<int>(b), r->center());
-                    padPresses_[i] = r->center();
-                } else {
-                    navigate({0.f, 0.f});
-                }
-                break;
+            case PadButton::DpadUp: navigateHeld({0.f, 1.f}, b, std::nullopt); break;
+            case PadButton::DpadDown: navigateHeld({0.f, -1.f}, b, std::nullopt); break;
+            case PadButton::DpadLeft: navigateHeld({-1.f, 0.f}, b, std::nullopt); break;
+            case PadButton::DpadRight: navigateHeld({1.f, 0.f}, b, std::nullopt); break;
+            case PadButton::A: padPresses_[i] = pressSelection(padFingerBase + static_cast<int>(b)); break;
             default: break;
         }
         collectUiElements(gameObject().engine(), elements_);  // the hit tests above reused the list
@@ -332,6 +394,7 @@ void EventSystem::routeGamepad() {
 void EventSystem::catchUp() {
     if (!isActiveAndEnabled() || processedFrame_ == Time::frameCount()) return;
     processedFrame_ = Time::frameCount();
+    repeatHeldDirection();
     routeGamepad();
     routeBoundKeys();
     for (auto& p : pointers_) p.seen = false;

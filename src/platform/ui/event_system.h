@@ -16,7 +16,9 @@
 // reach (the nearest one that way, within about 60 degrees of it; the first press picks the one
 // nearest the middle of the screen), and entries of a scroll list out of view, which the list
 // scrolls to. Along a selected slider the d-pad moves its value instead. A presses the selected
-// one, through the hit test as a finger would.
+// one, through the hit test as a finger would. The keyboard's arrows and Return (and any key
+// that holds an arrow, the stick's too) do the same on the one selection, for a player without
+// a pointer. A direction held past a moment repeats its step, as in a list.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -96,7 +98,13 @@ private:
     void routeGamepad();
     bool pressBound(PadButton b);
     void routeBoundKeys();
-    void navigate(glm::vec2 direction);  // (0, 0): to where a first press lands
+    // (0, 0): to where a first press lands. False when nothing lay that way.
+    bool navigate(glm::vec2 direction);
+    // Presses the selection with that finger, or, with nothing selected that a press would
+    // reach, selects where a first press lands. The press's point, when it pressed.
+    std::optional<glm::vec2> pressSelection(int fingerId);
+    void navigateHeld(glm::vec2 direction, std::optional<PadButton> pad, std::optional<Key> key);
+    void repeatHeldDirection();
     bool listShown(const ScrollRect& list);
     std::optional<Rect> reachableRect(GameObject& obj);
     Pointer* findPointer(int fingerId);
@@ -115,6 +123,13 @@ private:
     std::array<std::optional<glm::vec2>, static_cast<std::size_t>(PadButton::Count)> padPresses_{};
     std::array<std::optional<glm::vec2>, static_cast<std::size_t>(Key::Count)> keyPresses_{};
     int keysHolding_ = 0;  // of keyPresses_
+    struct HeldDirection {
+        glm::vec2 direction;
+        std::optional<PadButton> pad;  // what holds it: a pad button or a key
+        std::optional<Key> key;
+        double nextStep;  // unscaled time
+    };
+    std::optional<HeldDirection> held_;
     std::int64_t processedFrame_ = -1;
 };
 

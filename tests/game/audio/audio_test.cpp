@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -210,22 +211,28 @@ TEST_F(ClickTest, OnlyTheFrameOfThePressClicksAndASelectionMadeByCodeNeedsAPress
     EXPECT_EQ(clicks(), 1);
 }
 
-TEST_F(ClickTest, APadPressOnTheSelectedElementClicksOncePerPressAsATouchWould) {
+TEST_F(ClickTest, APadOrReturnPressOnTheSelectedElementClicksOncePerPressAsATouchWould) {
     frames(1);
     EventSystem::current()->setSelected(engine().find("PlayBtnClick"));
-    for (int press = 1; press <= 2; ++press) {
-        Input::beginFrame();
-        Input::setPadButton(PadButton::A, true);
-        frames(1);
-        for (int i = 0; i < 3; ++i) {  // held
+    const std::function<void(bool)> presses[] = {
+        [](bool down) { Input::setPadButton(PadButton::A, down); },
+        [](bool down) { Input::setKey(Key::Return, down); },
+    };
+    int expected = 0;
+    for (const auto& press : presses)
+        for (int n = 0; n < 2; ++n) {
             Input::beginFrame();
+            press(true);
             frames(1);
+            for (int i = 0; i < 3; ++i) {  // held
+                Input::beginFrame();
+                frames(1);
+            }
+            Input::beginFrame();
+            press(false);
+            frames(1);
+            EXPECT_EQ(clicks(), ++expected);
         }
-        Input::beginFrame();
-        Input::setPadButton(PadButton::A, false);
-        frames(1);
-        EXPECT_EQ(clicks(), press);
-    }
     EXPECT_EQ(EventSystem::currentSelected()->name(), "PlayBtnClick");
 }
 

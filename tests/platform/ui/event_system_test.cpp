@@ -1,5 +1,10 @@
 // Pointer events: which element a press reaches, what makes a click, held controls, the
 // selected element, drags in a scroll view and clipping.
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -256,6 +261,108 @@ TEST_F(PointerEvents, AWithNothingSelectedSelectsTheMiddleFirst) {
     frame([] { Input::setPadButton(PadButton::DpadUp, false); });
     EXPECT_EQ(events->selected(), &safe.gameObject());
     EXPECT_EQ(clicks[2], 0);
+}
+
+// Without a pointer: the arrows and Return work the selection as the d-pad and A do, on the one
+// selection, and a d-pad press (which holds its arrow key as well, as the backends write it)
+// steps once, not twice.
+TEST_F(PointerEvents, TheKeyboardWorksTheSelectionAsThePadDoesWithoutSteppingTwice) {
+    int clicks[4] = {};
+    GameObject& left = button("Left", {-600, 0}, {200, 80}, clicks[0]).gameObject();
+    GameObject& mid = button("Mid", {-300, 0}, {200, 80}, clicks[1]).gameObject();
+    GameObject& right = button("Right", {0, 0}, {200, 80}, clicks[2]).gameObject();
+    button("Far", {300, 0}, {200, 80}, clicks[3]);
+    const auto tap = [&](const std::function<void(bool)>& input) {
+        frame([&] { input(true); });
+        frame([&] { input(false); });
+    };
+    const auto key = [](Key k) { return [k](bool d) { Input::setKey(k, d); }; };
+    const auto pad = [](PadButton b) {
+        return [b](bool d) {
+            Input::setPadButton(b, d);
+            if (const auto k = keyHeldByPad(b)) Input::setKey(*k, d);
+        };
+    };
+
+    tap(key(Key::Return));  // nothing selected: Return frames the middle, presses nothing
+    EXPECT_EQ(events->selected(), &right);
+    EXPECT_EQ(events->padSelection(), &right);
+    tap(key(Key::Left));
+    EXPECT_EQ(events->selected(), &mid);
+    tap(key(Key::Return));
+    EXPECT_EQ(clicks[1], 1);
+    tap(pad(PadButton::DpadRight));
+    EXPECT_EQ(events->selected(), &right);  // not on to Far
+    tap(pad(PadButton::DpadLeft));
+    EXPECT_EQ(events->selected(), &mid);
+    tap(key(Key::Left));  // the keyboard goes on from where the pad left it
+    EXPECT_EQ(events->selected(), &left);
+    tap(pad(PadButton::A));
+    EXPECT_EQ(clicks[0], 1);
+    // Both at once, as a player switching hands: one step each, one press each.
+    frame([&] {
+        Input::setKey(Key::Right, true);
+        Input::setPadButton(PadButton::DpadRight, true);
+    });
+    frame([&] {
+        Input::setKey(Key::Right, false);
+        Input::setPadButton(PadButton::DpadRight, false);
+    });
+    EXPECT_EQ(events->selected(), &mid);
+    frame([] {
+        Input::setKey(Key::Return, true);
+        Input::setPadButton(PadButton::A, true);
+    });
+    frame([] {
+        Input::setKey(Key::Return, false);
+        Input::setPadButton(PadButton::A, false);
+    });
+    EXPECT_EQ(clicks[1], 2);  // one finger's press on it, not two clicks
+    EXPECT_EQ(clicks[0] + clicks[2] + clicks[3], 1);
+}
+
+// A direction held past a moment steps on by itself through a list, at a pace a player can
+// follow, and stops when let go; a held arrow that finds nothing (steering a run) does nothing.
+TEST_F(PointerEvents, AHeldDirectionRepeatsItsStepUntilLetGo) {
+    int clicks = 0;
+    std::vector<GameObject*> rows;
+    for (int i = 0; i < 10; ++i) rows.push_back(&button("Row" + std::to_string(i), {0, 450.f - 100.f * i}, {300, 80}, clicks).gameObject());
+    const auto index = [&] {
+        const auto it = std::find(rows.begin(), rows.end(), events->selected());
+        return it == rows.end() ? -1 : static_cast<int>(it - rows.begin());
+    };
+    struct Case {
+        const char* what;
+        std::function<void(bool)> hold;
+    };
+    const Case cases[] = {
+        {"Down key", [](bool d) { Input::setKey(Key::Down, d); }},
+        {"d-pad down", [](bool d) { Input::setPadButton(PadButton::DpadDown, d); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        events->setSelected(rows[0]);
+        frame([&] { c.hold(true); });
+        EXPECT_EQ(index(), 1);
+        for (int f = 0; f < 20; ++f) frame();  // a third of a second: still the one step
+        EXPECT_EQ(index(), 1);
+        for (int f = 0; f < 30; ++f) frame();  // half a second more: a few steps, not thirty
+        EXPECT_GE(index(), 4);
+        EXPECT_LE(index(), 6);
+        const int at = index();
+        frame([&] { c.hold(false); });
+        for (int f = 0; f < 60; ++f) frame();
+        EXPECT_EQ(index(), at);
+    }
+    EXPECT_EQ(clicks, 0);
+
+    // Nothing to select: a held arrow steers and the selection stays empty.
+    for (GameObject* r : rows) r->setActive(false);
+    events->setSelected(nullptr);
+    frame([] { Input::setKey(Key::Left, true); });
+    for (int f = 0; f < 60; ++f) frame();
+    frame([] { Input::setKey(Key::Left, false); });
+    EXPECT_EQ(events->selected(), nullptr);
 }
 
 TEST_F(PointerEvents, ABoundPadButtonOrKeyPressesItsControlOnlyWhereAFingerWouldReachIt) {
