@@ -233,6 +233,29 @@ TEST_F(Hands, TheBackKeyPausesADrivenRunAndOnlyThat) {
     EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
 }
 
+// Pulling the pad out loses the controls its player drives with: the run waits on its pause
+// panel, and only a driven run pauses. Plugging one in changes nothing.
+TEST_F(Hands, APadUnpluggedMidRunPausesItAndPluggingOneInDoesNot) {
+    startRun(1);
+    drive(0.2, [] { Input::setGamepadCount(2); });
+    EXPECT_FALSE(gm_->isGamePause);
+    drive(0.2, [] { Input::setGamepadCount(1); });  // one of two: still a loss
+    drive(1.5);  // the first pause waits a second for its panel
+    EXPECT_TRUE(gm_->isGamePause);
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    drive(0.2, [] { Input::setGamepadCount(0); });  // already paused: nothing more
+    drive(0.2, [] { Input::setGamepadCount(1); });
+    EXPECT_TRUE(gm_->PausePanel->activeInHierarchy());
+    gm_->ResumeBtn();
+    drive(0.5);
+    ASSERT_FALSE(gm_->isGamePause);
+    drive(0.5);
+    EXPECT_FALSE(gm_->isGamePause);
+    drive(0.2, [] { Input::setGamepadCount(0); });
+    EXPECT_TRUE(gm_->isGamePause);
+    Input::setGamepadCount(0);
+}
+
 // The revive offer holds the run: a pause opened under it would stay up over the revived run.
 TEST_F(Hands, TheBackKeyAndLosingFocusLeaveTheReviveOfferAlone) {
     prefs().setInt("ControlSelection", 0);

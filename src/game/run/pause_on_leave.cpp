@@ -15,7 +15,11 @@ void PauseOnLeave::update() {
     GameManager* gm = GameManager::instance.get();
     if (!focus && gm && gm->isGamePause) pausedWhileAway_ = true;
     const bool away = !focus && !pausedWhileAway_;
-    if (!away && !Input::getKeyDown(Key::Escape)) return;
+    // A pad unplugged mid-run lets go of whatever it held: its player has lost the controls.
+    const int pads = Input::gamepadCount();
+    const bool padLost = pads < padsSeen_;
+    padsSeen_ = pads;
+    if (!away && !padLost && !Input::getKeyDown(Key::Escape)) return;
     // Only a run being driven: the briefing, a panel or a pause already hold the game, and so
     // does the first pause's wait for its panel (a second press there would open it twice). The
     // revive offer holds it too, though driving is still on: a pause under it would stay up over
