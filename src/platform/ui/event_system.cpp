@@ -303,6 +303,8 @@ std::optional<glm::vec2> EventSystem::pressSelection(int fingerId) {
     // selection), the first press selects where a first press lands, as a direction would: it
     // presses nothing the player has not seen framed.
     if (GameObject* sel = padSelection(); auto r = sel ? reachableRect(*sel) : std::nullopt) {
+        // A press in a slider's middle would set it to half; the directions move it instead.
+        if (sel->getComponent<Slider>()) return std::nullopt;
         Input::touchDown(fingerId, r->center());
         return r->center();
     }

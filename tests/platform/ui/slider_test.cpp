@@ -132,5 +132,29 @@ TEST_F(SliderTest, TheDpadMovesASelectedSlidersValueAlongItAndTheSelectionAcross
     EXPECT_NEAR(slider->value(), 0.9f, 1e-6f);
 }
 
+// A press "on" a slider the pad or the keyboard selected would land in its middle and set it to
+// half: A or Return there keep the value, which only the directions move.
+TEST_F(SliderTest, AOrReturnOnASelectedSliderLeavesItsValue) {
+    const std::function<void(bool)> presses[] = {
+        [](bool d) { Input::setPadButton(PadButton::A, d); },
+        [](bool d) { Input::setKey(Key::Return, d); },
+    };
+    for (const auto& press : presses) {
+        slider->setValue(0.9f);
+        events->setSelected(nullptr);
+        frame([] { Input::setKey(Key::Down, true); });  // selects the slider, in the middle
+        frame([] { Input::setKey(Key::Down, false); });
+        ASSERT_EQ(events->padSelection(), &slider->gameObject());
+        heard.clear();
+        for (int i = 0; i < 2; ++i) {
+            frame([&] { press(true); });
+            frame([&] { press(false); });
+        }
+        EXPECT_FLOAT_EQ(slider->value(), 0.9f);
+        EXPECT_TRUE(heard.empty());
+        EXPECT_EQ(events->padSelection(), &slider->gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace rb::test
