@@ -655,7 +655,8 @@ TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses
 }
 
 // A pad's first press on a result panel lands on its way on: NEXT after a mission, though the
-// doubling video lies nearer the middle, and RETRY after a failed one.
+// doubling video lies nearer the middle, OK on the notice of the doubled coins over it, and
+// RETRY after a failed one.
 TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
     const auto firstPress = [&] {
         Input::beginFrame();
@@ -679,6 +680,15 @@ TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
     ASSERT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
     EXPECT_EQ(firstPress(), "NextBtnClick");
     EXPECT_TRUE(gm_->lvlCompletePanel->activeInHierarchy());
+    EventSystem::current()->setSelected(GameRewardStats::instance->DoubleRewardBtn.get());  // pressed
+    VorpexAdController::Instance->Option = 1;  // and its video has paid
+    VorpexAdController::Instance->DelayRewarded();
+    frames(1);
+    ASSERT_TRUE(GameRewardStats::instance->reward_panel->activeInHierarchy());
+    EXPECT_EQ(firstPress(), "RewardGotIt");
+    firstPress();  // OK closes the notice; the next first press is NEXT's again
+    EXPECT_FALSE(GameRewardStats::instance->reward_panel->activeInHierarchy());
+    EXPECT_EQ(firstPress(), "NextBtnClick");
 
     driveAMission();
     gm_->ConfirmFailed();

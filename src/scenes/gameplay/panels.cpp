@@ -148,9 +148,11 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
             gotBack.raycastTarget = true;
             ui.text("Label", got.transform(), {{0.5f, 0.5f}, {900.f, 120.f}, {0.f, 80.f}}, "COINS DOUBLED!", 70, kYellow);
             GameObject* gotObj = &got;
+            // A pad's first press lands here while the notice is up, rather than on NEXT beside it.
             tint(ui.button("RewardGotIt", got.transform(), {{0.5f, 0.5f}, {300.f, 120.f}, {0.f, -100.f}}, "OK",
                            [gotObj] { gotObj->setActive(false); }),
-                 go);
+                 go)
+                .padFirst = true;
             stats.reward_panel = &got;
         }
         // Added after the table so that the payout is made before the count-up starts.
