@@ -201,7 +201,7 @@ ScrollRect* scrollAround(const GameObject& obj) {
 
 }  // namespace
 
-bool EventSystem::navigate(glm::vec2 dir) {
+bool EventSystem::navigate(glm::vec2 dir, bool repeat) {
     // Along a selected slider the d-pad moves its value, a tenth of the range a press, as a
     // finger would drag it; across it, the selection moves on.
     if (GameObject* sel = padSelection())
@@ -256,6 +256,8 @@ bool EventSystem::navigate(glm::vec2 dir) {
             const float across = std::abs(d.x * dir.y - d.y * dir.x);
             // Only what lies that way: Down on a bottom row is not a step sideways along it.
             if (along <= 1.f || across > 2.f * along) continue;
+            // Held through a list, the selection stops at its end rather than run on past it.
+            if (repeat && current->scroll && c.scroll != current->scroll) continue;
             if (const float score = along + 2.f * across; !best || score < bestScore) best = &c, bestScore = score;
         }
     }
@@ -292,7 +294,7 @@ void EventSystem::repeatHeldDirection() {
     if (Time::unscaledTimePrecise() < held_->nextStep) return;
     held_->nextStep += kRepeatEvery;
     collectUiElements(gameObject().engine(), elements_);
-    if (!navigate(held_->direction)) held_.reset();
+    if (!navigate(held_->direction, true)) held_.reset();
 }
 
 std::optional<glm::vec2> EventSystem::pressSelection(int fingerId) {

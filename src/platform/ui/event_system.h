@@ -98,8 +98,9 @@ private:
     void routeGamepad();
     bool pressBound(PadButton b);
     void routeBoundKeys();
-    // (0, 0): to where a first press lands. False when nothing lay that way.
-    bool navigate(glm::vec2 direction);
+    // (0, 0): to where a first press lands. False when nothing lay that way. A held step
+    // (`repeat`) keeps to the list the selection is an entry of.
+    bool navigate(glm::vec2 direction, bool repeat = false);
     // Presses the selection with that finger, or, with nothing selected that a press would
     // reach, selects where a first press lands. The press's point, when it pressed.
     std::optional<glm::vec2> pressSelection(int fingerId);

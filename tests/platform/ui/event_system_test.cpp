@@ -532,5 +532,19 @@ TEST_F(ScrollList, TheDpadScrollsTheListToAnEntryOutOfViewUnlessAPanelCoversIt) 
     EXPECT_FLOAT_EQ(contentX(), 0.f);
 }
 
+// Held, a direction walks the list and stops at its last entry; a new press steps out of it.
+TEST_F(ScrollList, AHeldDirectionStopsAtTheEndOfTheList) {
+    int nextClicks = 0;
+    GameObject& next = button("Next", {600, 0}, {100, 100}, nextClicks).gameObject();
+    events->setSelected(&entries[0]->gameObject());
+    frame([] { Input::setKey(Key::Right, true); });
+    for (int f = 0; f < 90; ++f) frame();
+    EXPECT_EQ(events->selected(), &entries[2]->gameObject());
+    frame([] { Input::setKey(Key::Right, false); });
+    frame([] { Input::setKey(Key::Right, true); });
+    frame([] { Input::setKey(Key::Right, false); });
+    EXPECT_EQ(events->selected(), &next);
+}
+
 }  // namespace
 }  // namespace rb::test
