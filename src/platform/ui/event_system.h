@@ -16,9 +16,10 @@
 // reach (the nearest one that way, within about 60 degrees of it; the first press picks the one
 // nearest the middle of the screen), and entries of a scroll list out of view, which the list
 // scrolls to. Along a selected slider the d-pad moves its value instead. A presses the selected
-// one, through the hit test as a finger would (a slider, which only the d-pad moves, it leaves). The keyboard's arrows and Return (and any key
-// that holds an arrow, the stick's too) do the same on the one selection, for a player without
-// a pointer. A direction held past a moment repeats its step, as in a list.
+// one, through the hit test as a finger would (a slider, which only the d-pad moves, it leaves).
+// The keyboard's arrows and Return (and any key that holds an arrow, the stick's too) do the
+// same on the one selection, for a player without a pointer. A direction held past a moment
+// repeats its step, up to the end of a list.
 #include <array>
 #include <cstdint>
 #include <optional>
