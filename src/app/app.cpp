@@ -479,7 +479,9 @@ int run(int argc, char** argv) {
                 }
             }
             engine.runFrame(static_cast<float>(frameDt));
-            elapsed += frameDt;
+            // The engine caps a long frame's step (a stall, a busy machine): --seconds counts the
+            // frame time that ran, as --at does, so a stall cannot end the run before a picture.
+            elapsed += std::min(frameDt, static_cast<double>(Engine::maxDeltaTime));
             ++frames;
         }
         if (interrupts.interrupted()) Log::info("Interrupted; saving the profile");

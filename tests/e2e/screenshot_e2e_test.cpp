@@ -79,6 +79,29 @@ TEST(ScreenshotE2E, APictureDueWhileTheWindowIsHiddenIsStillTaken) {
     EXPECT_LT(std::stoi(log.substr(at + 5)), 60) << log;
 }
 
+// A window run without --dt steps by the frames' real time, which the engine caps: a stall (the
+// game stopped, a busy machine) must not make --seconds run out before the frame time of --at.
+TEST(ScreenshotE2E, AStalledWindowRunStillRunsItsFrameTimeAndTakesItsPicture) {
+    VirtualDisplay x;
+    ASSERT_TRUE(x.ok()) << "Xvfb did not start";
+    ScratchDir dir;
+    const std::string game = std::string(RB_TEST_BINARY) + " --profile p.sqlite3 --width 320 --height 240 --seconds 3"
+                             " --screenshot late.png --at 2.5 --log run.log";
+    // Two stops of a second each, once the window is up: each is one frame the engine caps at 0.1 s.
+    const Result r = runProgram("sh",
+                                {"-c", game + " & g=$!; timeout 10 xdotool search --sync --pid $g >/dev/null 2>&1 ||"
+                                              " sleep 1; for i in 1 2; do sleep 0.5; kill -STOP $g; sleep 1;"
+                                              " kill -CONT $g; done; wait $g"},
+                                dir.path());
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(pngSize(readAll(dir / "late.png")), std::make_pair(320, 240)) << r.err;
+    const std::string log = readAll(dir / "run.log");
+    const auto at = log.find("Stopped after ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const auto open = log.find('(', at);
+    EXPECT_NEAR(std::stod(log.substr(open + 1)), 3.0, 0.1) << log;
+}
+
 // Started with no display at all (over ssh, from a service), the game must not draw a window
 // nobody sees: it says there is none and runs headless, and pictures it cannot take are a failure.
 TEST(ScreenshotE2E, WithoutAnyDisplayTheGameSaysSoInsteadOfDrawingUnseen) {
