@@ -2,7 +2,6 @@
 // and its analytics events reach the file beside the profile and the endpoint.
 #include <chrono>
 #include <fstream>
-#include <thread>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -89,25 +88,23 @@ TEST(ServicesE2E, ARunsEventsGoToTheFileInOrderAndReachTheEndpointEvenAfterARest
     const std::vector<std::string> listed = {"app_start", "1-mission_start", "1-level_complete", "1-mission_end"};
     EXPECT_EQ(eventNames(readAll(dir / "analytics.jsonl")), listed);
 
-    // Next start, with the endpoint up: the run's events are delivered first. A headless launch
-    // runs its frames faster than a post may take, so a loaded machine may need another launch.
+    // Next start, with the endpoint up: the run's events are delivered first. Nothing in a run
+    // waits for the network and a headless one may end before a post gets through on a loaded
+    // machine, so this one goes on until the server has them and is then ended as a terminal would.
     TestServer server({.routes = {{"/events", {{"status", 200}, {"body", "{}"}}}}, .record = record, .port = port});
-    const auto recorded = [&] {
-        std::vector<std::string> names;
-        for (const std::string& post : lines(readAll(record))) {
-            const json batch = json::parse(json::parse(post)["body"].get<std::string>());
-            for (const auto& e : batch["events"]) names.push_back(e["name"]);
-        }
-        return names;
-    };
+    const Result again = runProgram(
+        "sh",
+        {"-c",
+         "\"$0\" --headless --profile \"$1\" --settings \"$2\" & g=$!;"
+         " for i in $(seq 1200); do grep -q 1-mission_end \"$3\" 2>/dev/null && break; sleep 0.05; done;"
+         " kill -TERM $g; wait $g",
+         RB_TEST_BINARY, P, settings, record},
+        dir.path());
+    ASSERT_EQ(again.exitCode, 0) << again.err;
     std::vector<std::string> delivered;
-    for (int launch = 0; launch < 5 && delivered.size() < listed.size(); ++launch) {
-        Result again = roadblaze({"--headless", "--seconds", "5", "--profile", P, "--settings", settings}, dir);
-        ASSERT_EQ(again.exitCode, 0) << again.err;
-        // A post sent just before the game quit may reach the server after it: wait for that
-        // before launching again, which would send the same events once more.
-        for (int wait = 0; wait < 40 && (delivered = recorded()).size() < listed.size(); ++wait)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    for (const std::string& post : lines(readAll(record))) {
+        const json batch = json::parse(json::parse(post)["body"].get<std::string>());
+        for (const auto& e : batch["events"]) delivered.push_back(e["name"]);
     }
     ASSERT_GE(delivered.size(), listed.size());
     EXPECT_EQ(std::vector<std::string>(delivered.begin(), delivered.begin() + 4), listed);
