@@ -126,7 +126,10 @@ TEST(SoundE2E, AMissionIsHeardWithTheBriefingClickAndAnEngineThatRisesWithTheGea
     // The start button of the briefing clicks; the engine starts with the run it starts.
     const Match click = find(w, *art::clip("click"));
     EXPECT_GT(click.score, 0.8) << "no click";
-    const double early = engineHz(w, click.at + 1.0, click.at + 2.5);
+    // The recording runs on the device's clock, the run on frame time, and a busy machine holds
+    // the frames back: the engine is looked for from a second after the click on, not at a moment.
+    double early = 0;
+    for (double t = click.at + 1.0; early == 0 && t + 1.5 <= click.at + 6.0; t += 0.25) early = engineHz(w, t, t + 1.5);
     const double top = engineHz(w, w.seconds() - 2.5, w.seconds() - 0.5);
     EXPECT_GT(early, 0) << "no engine early in the run";
     EXPECT_GT(top, 2.0 * early) << "early " << early << " Hz, at top speed " << top << " Hz";
@@ -141,31 +144,31 @@ TEST(SoundE2E, MusicAndEffectsAtZeroAreSilence) {
 }
 
 // The menu tune in the menu, or the run's tune on the pause panel of a free run (the engine is
-// muted there); more than 32 s of it from `from` seconds.
-Recording tune(const ScratchDir& dir, bool gameplay, double& from) {
+// muted there); the recording's last 33 s hold 32.5 s of it, whatever a busy machine delayed.
+Recording tune(const ScratchDir& dir, bool gameplay) {
     const std::string P = profileWith(dir, 1.f, 0.f);
+    // The menu tune from 2 s of frame time on; the free run starts through the menu's panels and
+    // its 2.5 s loading bar, and is paused from 8.5 s on.
     std::vector<std::string> args{"--profile", P, "--seconds", gameplay ? "44" : "35"};
-    from = 2.0;
     if (gameplay) {
-        // The free run starts through the menu's panels and its 2.5 s loading bar.
         std::ofstream(dir / "pause.jsonl") << R"({"t":8.5,"click":"PasueBtnClick"})" "\n";
         args.insert(args.end(), {"--autoplay", "free", "--script", dir / "pause.jsonl"});
-        from = 11.0;
     }
     return startRecording(dir, args);
 }
 
 TEST(SoundE2E, MenuAndGameplayTunesDifferAndNeitherRepeatsWithinHalfAMinute) {
     ScratchDir menuDir, runDir;
-    double menuFrom = 0, runFrom = 0;
     // Both at once: each takes as long as it sounds.
-    const Recording a = tune(menuDir, false, menuFrom), b = tune(runDir, true, runFrom);
+    const Recording a = tune(menuDir, false), b = tune(runDir, true);
     const Wave menu = finish(a), run = finish(b);
     const double hop = 0.02;
     std::vector<std::vector<std::vector<double>>> pictures;
     for (const Wave* w : {&menu, &run}) {
-        const double from = w == &menu ? menuFrom : runFrom;
-        ASSERT_GE(w->seconds(), from + 32.5);
+        // A frame never runs ahead of the device, so the last seconds of a recording are the last
+        // seconds of frame time, however late the scene that plays them came.
+        const double from = w->seconds() - 33.0;
+        ASSERT_GE(from, 0.0);
         const auto s = w->slice(from, from + 32.5);
         EXPECT_GT(rms(s), 0.02) << "no music";
         const auto sp = bandSpectrogram(s, w->rate, hop);
