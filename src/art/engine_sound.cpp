@@ -30,8 +30,8 @@ std::vector<float> loopedNoise(std::size_t n, std::uint32_t seed, float cutoff) 
 Clip engineLoop(std::string name) {
     constexpr int kPeriod = 70;    // samples per firing at pitch 1 (315 Hz)
     constexpr int kFirings = 300;  // per loop; even, so the uneven pair of cylinders repeats
-    const std::size_t n = static_cast<std::size_t>(kPeriod) * kFirings;
-    return lazyLoop(std::move(name), n, [n](Buffer& b) {
+    constexpr std::size_t n = static_cast<std::size_t>(kPeriod) * kFirings;
+    return lazyLoop(std::move(name), n, [](Buffer& b) {
         const std::vector<float> hiss = loopedNoise(n, 1234, 1800.f);
         Noise jitter(99);
         for (int k = 0; k < kFirings; ++k) {

@@ -101,7 +101,7 @@ TEST_F(TrafficPoolTest, CarsAreCreatedOffUnderThePoolInEntryOrder) {
 }
 
 TEST_F(TrafficPoolTest, ThePoolMeasuresFromTheDashboardCameraWhenItIsNext) {
-    rewire = [this, base = rewire](GameManager& g) {
+    rewire = [base = rewire](GameManager& g) {
         base(g);
         g.cameraCounter = 2;
     };

@@ -22,7 +22,6 @@ namespace rb::game {
 namespace {
 
 using test::GameFixture;
-constexpr float kDt = 1.f / 60.f;  // the fixture's frame time
 
 const glm::quat kIdentity(1.f, 0.f, 0.f, 0.f);
 

@@ -155,8 +155,6 @@ public:  // the case tables reach into the scene
     MyPlayer* player = nullptr;
 };
 
-constexpr float kDt = 1.f / 60.f;  // the fixture's frame time
-
 class MyPlayerTest : public VehicleScene {
 protected:
     void SetUp() override { build(); }

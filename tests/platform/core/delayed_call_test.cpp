@@ -22,7 +22,6 @@ public:
     struct Call {
         std::string name;
         std::int64_t frame;
-        friend bool operator==(const Call&, const Call&) = default;
     };
     Caller() {
         for (const char* n : {"LateDisplay", "ResetHit", "AnimateTraffic"})
