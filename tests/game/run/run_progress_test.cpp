@@ -132,6 +132,35 @@ TEST_F(ChallengeRunTest, IsWonOnlyWhenDistanceSpeedTimeAndNearMissesAreAllReache
     EXPECT_FALSE(gm->isGameOver);
 }
 
+// Course 0 asks for 3 km, 20 s above 80 and 10 near misses: each target alone holds the win back.
+struct ShortTarget {
+    const char* name;
+    float km;
+    float speed;
+    int nearMisses;
+};
+
+class ChallengeShortOfOneTarget : public ChallengeRunTest,
+                                  public ::testing::WithParamInterface<ShortTarget> {};
+
+TEST_P(ChallengeShortOfOneTarget, IsNotWon) {
+    const ShortTarget c = GetParam();
+    startCourse(0);
+    car->speed = c.speed;
+    driveTo(c.km);
+    nearMisses(c.nearMisses);
+    seconds(25);
+    EXPECT_FALSE(on(gm->lvlEndImage));
+    EXPECT_FALSE(gm->isMsgCallOff);
+    EXPECT_TRUE(gm->isGamePlayStart);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, ChallengeShortOfOneTarget,
+                         ::testing::Values(ShortTarget{"Distance", 2.9f, 120.f, 10},
+                                           ShortTarget{"SpeedTime", 3.1f, 80.f, 10},
+                                           ShortTarget{"NearMisses", 3.1f, 120.f, 9}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(ChallengeRunTest, ACourseWithoutSpeedTargetIsWonOnDistanceAndNearMisses) {
     startCourse(1);  // 2 km, time 0, 5 near misses
     car->speed = 50.f;
