@@ -187,6 +187,18 @@ TEST_F(RunRewardsTest, TheDoublingPaysEachHalfCutOnItsOwnOnceAndHidesTheButton) 
     EXPECT_EQ(complete.totalCoins->text, "1127");
 }
 
+// The doubled total is cut like the first half: 1126.66 in all pays 1126, not 1127.
+TEST_F(RunRewardsTest, TheDoubledTotalIsCutTowardZeroToo) {
+    endRun(Gametype::Mission, 0.0333f, 0, 0);  // 3.33 + 500 + 60 = 563.33
+    GameStats::CoinCount(0);
+    nextTimeBonus(60);
+    openComplete();
+    ASSERT_EQ(GameStats::CoinCount(), 563);
+    GameRewardStats::instance->Double_Reward_fun();
+    EXPECT_EQ(GameStats::CoinCount(), 1126);
+    EXPECT_EQ(complete.totalCoins->text, "1127");  // shown to the nearest coin
+}
+
 TEST_F(RunRewardsTest, ABalanceNearTheLimitStopsAtItThroughPayoutAndDoubling) {
     constexpr int kMax = 2'147'483'647;
     struct Case {
