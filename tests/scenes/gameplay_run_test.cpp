@@ -253,6 +253,25 @@ TEST_F(GameplayRunTest, NoCrashIsCountedAsANearMissHoweverFastTheCarsClose) {
     }
 }
 
+// Under nitro an oncoming car driven into is knocked away: that pays as a hit, never as a near
+// miss too, though the body can enter its near-miss volume in the step of the hit.
+TEST_F(GameplayRunTest, NoOncomingCarKnockedAwayUnderNitroIsCountedAsANearMiss) {
+    for (float shift : {0.f, 0.7f, 1.4f, 2.1f, 2.8f, 3.5f}) {  // where in a step the two meet
+        SCOPED_TRACE("shifted " + std::to_string(shift));
+        Splash::Instance().mode = Splash::Mode::TwoWay;
+        startRun(Splash::Gametype::freeMode);
+        seconds(0.5);
+        clearTraffic();
+        placeTraffic("car", bodyX(), carZ() + 200.f + shift, true);
+        setSpeed(150.f);
+        gm_->isBoosterActive = true;  // held for the whole approach
+        for (int i = 0; i < 600 && gm_->hitAward == 0; ++i) frames(1);
+        ASSERT_EQ(gm_->hitAward, 1);
+        seconds(1);
+        EXPECT_EQ(gm_->NearToMiss, 0);
+    }
+}
+
 TEST_F(GameplayRunTest, EveryPickupThroughTheRunShowsItsBurstAndNothingElseReplaysIt) {
     startRun(Splash::Gametype::freeMode);
     seconds(0.5);
