@@ -101,6 +101,18 @@ TEST_F(ProfileTest, ANegativeStoredBalanceIsReportedAtBootAndKept) {
     EXPECT_FALSE(log_->containsSubstring("negative"));
 }
 
+// The first car index past the catalogue is as unknown as any other; the last car is kept.
+TEST_F(ProfileTest, AStoredCarJustPastTheCatalogueGivesWayToCarZero) {
+    struct Case {
+        int stored, chosen;
+    };
+    for (const Case c : {Case{4, 4}, Case{5, 0}}) {
+        GameStats::CurrentCar(c.stored);
+        GameStats::chooseAKnownCar(5);
+        EXPECT_EQ(GameStats::CurrentCar(), c.chosen) << "stored car " << c.stored;
+    }
+}
+
 TEST_F(ProfileTest, SecondBootObjectDestroysItselfAndKeepsTheFirstWithItsFlags) {
     useBootScene();
     engine().loadSceneNow(0);
