@@ -301,6 +301,8 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, FieldFaultTest, ::testing::Values(
     FieldFault{File::Catalogue, "/challenges/1/distance", json(0), "/challenges/1/distance", "above 0"},
     FieldFault{File::Catalogue, "/cars/2/id", json(3), "/cars/2/id", "expected 2"},
     FieldFault{File::Catalogue, "/cars/0/currency", json("euros"), "/cars/0/currency", "expected one of"},
+    // The video unlock is reached by counting up to the number, which 0 never is.
+    FieldFault{File::Catalogue, "/cars/3/videos", json(0), "/cars/3/videos", "from 1 to 100"},
     FieldFault{File::Catalogue, "/chapters/0/fog/1", json(1.5), "/chapters/0/fog/1", "from 0 to 1"},
     FieldFault{File::Tuning, "/car/maxSpeed", json(30), "/car/maxSpeed", "above 30"},
     FieldFault{File::Tuning, "/car/maxBoundary", json(-9), "/car/maxBoundary", "above -9"},
