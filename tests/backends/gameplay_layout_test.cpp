@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "backends/layout_check.h"
 #include "game/profile/splash.h"
@@ -151,6 +152,50 @@ TEST_P(GameplayLayout, AClickAtTheDrawnMiddleOfTheDoubledNoticesButtonPressesIt)
     frame([&] { Input::touchUp(0, middle); });
     step();
     EXPECT_FALSE(notice.activeSelf()) << "the press at the drawn middle missed the button";
+}
+
+// The left and right ends of the ink of `t` as it is drawn, in screen pixels.
+std::pair<float, float> inkOf(const Text& t) {
+    const UiFrame f = *uiFrameOf(t.gameObject());
+    TextStyle style;
+    style.pixelSize = static_cast<float>(t.fontSize) * f.scale.y;
+    style.minPixelSize = static_cast<float>(t.minSize) * f.scale.y;
+    style.alignment = t.alignment;
+    style.wrap = t.wrap;
+    style.bestFit = t.bestFit;
+    TextLayouter layouter(font());
+    TextLayout layout;
+    layouter.layout(t.text, style, f.screenRect(), layout);
+    const float pad = GlyphAtlas::kSpread * layout.pixelSize / GlyphAtlas::kBaseSize;
+    float left = 1e9f, right = -1e9f;
+    for (const PlacedGlyph& g : layout.glyphs) {
+        left = std::min(left, g.min.x + pad);
+        right = std::max(right, g.max.x - pad);
+    }
+    return {left, right};
+}
+
+// A challenge's targets read "20 / 20 S", not "20/ 20 S": what the run has stands a space apart
+// from the total after it, even when both are as wide as they get.
+TEST_P(GameplayLayout, AChallengeTargetsValueStandsASpaceApartFromItsTotal) {
+    GameManager& gm = startRun(game::Splash::Gametype::Challenge);
+    gm.LvlDesSkipCallback();
+    step(2);
+    for (auto& c : gm.challengesObjs) show(c);
+    struct Pair {
+        Handle<Text> value, total;
+        const char* widest;
+    };
+    for (const Pair& p : {Pair{gm.challengetimertxt, gm.Totalchallengetimertxt, "90"},
+                          Pair{gm.challengedistance, gm.Totalchallengedistance, "10"},
+                          Pair{gm.challengeNeartomisstxt, gm.TotalchallengeNeartomisstxt, "35"}}) {
+        p.value->text = p.widest;
+        step();
+        ASSERT_EQ(p.total->text.rfind("/ ", 0), 0u) << p.total->text;
+        const float gap = inkOf(*p.total).first - inkOf(*p.value).second;
+        const float space = 0.25f * static_cast<float>(p.value->fontSize) * uiFrameOf(p.value->gameObject())->scale.y;
+        EXPECT_GE(gap, space) << "\"" << p.value->text << "\" and \"" << p.total->text << "\" run together";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayLayout, ::testing::ValuesIn(kAspects), aspectName);

@@ -177,7 +177,8 @@ void buildHud(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm, MyPl
                       Handle<Text>& right) {
         hudText(std::string(a) + "Caption", CH, {{0.f, 1.f}, {120.f, 60.f}, {75.f, y}}, caption, 26, TextAnchor::MiddleLeft,
                 {0.8f, 0.85f, 0.95f, 1.f});
-        left = &hudText(a, CH, {{0.f, 1.f}, {130.f, 60.f}, {210.f, y}}, "0", 38, TextAnchor::MiddleRight);
+        // A space short of the total, so "20 / 20 S" does not read "20/ 20 S".
+        left = &hudText(a, CH, {{0.f, 1.f}, {130.f, 60.f}, {200.f, y}}, "0", 38, TextAnchor::MiddleRight);
         right = &hudText(b, CH, {{0.f, 1.f}, {140.f, 60.f}, {350.f, y}}, "/ 0", 32, TextAnchor::MiddleLeft,
                          {0.85f, 0.88f, 0.95f, 1.f});
     };
