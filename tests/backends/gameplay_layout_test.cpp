@@ -198,6 +198,34 @@ TEST_P(GameplayLayout, AChallengeTargetsValueStandsASpaceApartFromItsTotal) {
     }
 }
 
+// The buttons along the bottom of the fail panel sit centred on its card whichever of them the
+// run shows: an endless run, with no level to skip, has two.
+TEST_P(GameplayLayout, TheFailPanelsButtonsAreCentredOnItsCardInEveryGameType) {
+    using T = game::Splash::Gametype;
+    for (T type : {T::Mission, T::Challenge, T::infinite}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        GameManager& gm = startRun(type);
+        gm.LvlDesSkipCallback();
+        step(2);
+        show(gm.lvlFailPanel);
+        step();
+        const Transform& P = gm.lvlFailPanel->transform();
+        const Rect card = *P.find("Card")->gameObject().getComponent<Graphic>()->screenRect();
+        float lo = 1e9f, hi = -1e9f;
+        int shown = 0;
+        for (const char* name : {"GotoHomeCallBack", "ReStartCallBack", "RewardVideoSkiplevelClick"}) {
+            const GameObject& b = P.find(name)->gameObject();
+            if (!b.activeInHierarchy()) continue;
+            const Rect r = *b.getComponent<Graphic>()->screenRect();
+            lo = std::min(lo, r.x);
+            hi = std::max(hi, r.x + r.width);
+            ++shown;
+        }
+        EXPECT_EQ(shown, type == T::infinite ? 2 : 3);
+        EXPECT_NEAR((lo + hi) / 2, card.x + card.width / 2, 2.f) << "the row is off the card's middle";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayLayout, ::testing::ValuesIn(kAspects), aspectName);
 
 }  // namespace

@@ -675,7 +675,7 @@ TEST_F(GameplayRunTest, OnAFreshProfileEveryButtonOfBothResultPanelsTakesPresses
 
 // A pad's first press on a result panel lands on its way on: NEXT after a mission, though the
 // doubling video lies nearer the middle, OK on the notice of the doubled coins over it, and
-// RETRY after a failed one.
+// RETRY after a failed one, endless runs too.
 TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
     const auto firstPress = [&] {
         Input::beginFrame();
@@ -710,6 +710,15 @@ TEST_F(GameplayRunTest, APadsFirstPressOnAResultPanelLandsOnItsWayOn) {
     EXPECT_EQ(firstPress(), "NextBtnClick");
 
     driveAMission();
+    gm_->ConfirmFailed();
+    frames(2);
+    ASSERT_TRUE(gm_->lvlFailPanel->activeInHierarchy());
+    EXPECT_EQ(firstPress(), "ReStartCallBack");
+
+    // An endless run's fail panel has no skip, and its two buttons lie either side of the middle.
+    startRun(Splash::Gametype::infinite);
+    gm_->LvlDesSkipCallback();
+    seconds(1);
     gm_->ConfirmFailed();
     frames(2);
     ASSERT_TRUE(gm_->lvlFailPanel->activeInHierarchy());

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "game/audio/sounds_manager.h"
+#include "game/profile/splash.h"
 #include "game/run/animation_event.h"
 #include "game/run/cutscene_time.h"
 #include "game/run/game_manager.h"
@@ -180,8 +181,14 @@ void buildPanels(UiBuilder& ui, Transform& C, GameData& data, GameManager& gm) {
     {
         LevelFailScript* lf = &fail;
         Transform& P = failPanel.transform();
-        ui.button("GotoHomeCallBack", P, at({320.f, 110.f}, {-380.f, buttons}), "HOME", [lf] { lf->GotoHomeCallBack(); });
-        tint(ui.button("ReStartCallBack", P, at({320.f, 110.f}, {0.f, buttons}), "RETRY", [lf] { lf->ReStartCallBack(); }), go);
+        // An endless run hides the skip (there is no level to skip to): its two buttons close up
+        // on the card's middle instead of leaving a gap on the right.
+        const bool endless = Splash::_instance && Splash::Instance().gametype == Splash::Gametype::infinite;
+        const float home = endless ? -190.f : -380.f, retry = endless ? 190.f : 0.f;
+        ui.button("GotoHomeCallBack", P, at({320.f, 110.f}, {home, buttons}), "HOME", [lf] { lf->GotoHomeCallBack(); });
+        // The way on, where a pad's first press lands (HOME lies as near the middle in an endless run).
+        tint(ui.button("ReStartCallBack", P, at({320.f, 110.f}, {retry, buttons}), "RETRY", [lf] { lf->ReStartCallBack(); }), go)
+            .padFirst = true;
         Button& skip = tint(ui.button("RewardVideoSkiplevelClick", P, at({320.f, 110.f}, {380.f, buttons}), "SKIP (VIDEO)",
                                       [lf] { lf->RewardVideoSkiplevelClick(); }),
                             video);
