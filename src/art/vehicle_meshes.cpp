@@ -112,10 +112,11 @@ void paintLamps(MeshBuilder& b, std::string_view mesh) {
     lamps(b, l.front, l.back, l.halfWidth, l.y, l.lampHalf, l.grille);
 }
 
-// Wings and scoops for the sportier cars.
-void spoiler(MeshBuilder& b, float z, float height, float halfWidth, float chord) {
+// Wings and scoops for the sportier cars. The struts stand from `foot`, a little inside the deck
+// under them, so a tall wing does not float over it.
+void spoiler(MeshBuilder& b, float z, float height, float halfWidth, float chord, float foot) {
     b.color(kDark);
-    for (float s : {-1.f, 1.f}) b.box({s * halfWidth * 0.7f - 0.04f, height - 0.22f, z - 0.05f}, {s * halfWidth * 0.7f + 0.04f, height, z + 0.05f});
+    for (float s : {-1.f, 1.f}) b.box({s * halfWidth * 0.7f - 0.04f, foot, z - 0.05f}, {s * halfWidth * 0.7f + 0.04f, height, z + 0.05f});
     b.color(vec4(1.f));
     b.box({-halfWidth, height, z - chord * 0.5f}, {halfWidth, height + 0.06f, z + chord * 0.5f});
 }
@@ -167,7 +168,7 @@ Mesh car2(std::string_view name) {
     paintLamps(b, "car_2");
     b.color(kDark);
     b.box({-0.3f, 0.9f, 1.0f}, {0.3f, 1.02f, 1.7f});
-    spoiler(b, -2.05f, 1.0f, 0.88f, 0.25f);
+    spoiler(b, -2.05f, 1.0f, 0.88f, 0.25f, 0.78f);
     return b.build(name);
 }
 
@@ -181,7 +182,7 @@ Mesh car3(std::string_view name) {
         {2.3f, 0.8f, 0.26f, 0.36f, 0.36f, 0.6f}};
     body(b, st);
     paintLamps(b, "car_3");
-    spoiler(b, -1.95f, 1.15f, 0.95f, 0.4f);
+    spoiler(b, -1.95f, 1.15f, 0.95f, 0.4f, 0.74f);  // the deck is 0.77 to 0.79 high under it
     return b.build(name);
 }
 

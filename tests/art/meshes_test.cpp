@@ -2,8 +2,12 @@
 // fit the boxes the car is driven with; traffic fits its kinds; a name with no art says so.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
+#include <tuple>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -60,6 +64,105 @@ TEST(Meshes, TheFiveCarsHaveTheirOwnShapesInsideTheCarsBoxes) {
         shapes.insert({m->triangleCount(), static_cast<int>(std::lround((hi.y + hi.z - lo.z) * 100.f))});
     }
     EXPECT_EQ(shapes.size(), 5u) << "two cars share a silhouette";
+}
+
+// The pieces of a mesh, as the builder laid them: triangles joined through shared corners.
+std::vector<std::vector<std::size_t>> piecesOf(const Mesh& m) {
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    std::vector<std::size_t> parent(idx.size() / 3);
+    for (std::size_t i = 0; i < parent.size(); ++i) parent[i] = i;
+    auto root = [&](std::size_t i) {
+        while (parent[i] != i) i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    std::map<std::tuple<float, float, float>, std::size_t> owner;
+    for (std::size_t t = 0; t < parent.size(); ++t)
+        for (int k = 0; k < 3; ++k) {
+            const glm::vec3 p = v[idx[3 * t + k]].position;
+            auto [it, fresh] = owner.try_emplace({p.x, p.y, p.z}, t);
+            if (!fresh) parent[root(t)] = root(it->second);
+        }
+    std::map<std::size_t, std::vector<std::size_t>> groups;
+    for (std::size_t t = 0; t < parent.size(); ++t) groups[root(t)].push_back(t);
+    std::vector<std::vector<std::size_t>> out;
+    for (auto& [r, g] : groups) out.push_back(std::move(g));
+    return out;
+}
+
+float distanceToTriangle(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 n = glm::cross(b - a, c - a);
+    if (glm::length(n) < 1e-9f) return glm::length(p - a);
+    const glm::vec3 nn = glm::normalize(n);
+    const glm::vec3 q = p - glm::dot(p - a, nn) * nn;
+    const bool inside = glm::dot(glm::cross(b - a, q - a), n) >= 0 && glm::dot(glm::cross(c - b, q - b), n) >= 0 &&
+                        glm::dot(glm::cross(a - c, q - c), n) >= 0;
+    if (inside) return std::abs(glm::dot(p - a, nn));
+    auto toEdge = [&](glm::vec3 e0, glm::vec3 e1) {
+        const float t = std::clamp(glm::dot(p - e0, e1 - e0) / glm::dot(e1 - e0, e1 - e0), 0.f, 1.f);
+        return glm::length(p - (e0 + t * (e1 - e0)));
+    };
+    return std::min({toEdge(a, b), toEdge(b, c), toEdge(c, a)});
+}
+
+// Whether a ray straight up from `p` crosses the triangle.
+bool upwardHits(glm::vec3 p, glm::vec3 a, glm::vec3 b, glm::vec3 c) {
+    const glm::vec3 d{0.f, 1.f, 0.f}, e1 = b - a, e2 = c - a, h = glm::cross(d, e2);
+    const float det = glm::dot(e1, h);
+    if (std::abs(det) < 1e-9f) return false;
+    const glm::vec3 s = p - a;
+    const float u = glm::dot(s, h) / det;
+    const glm::vec3 q = glm::cross(s, e1);
+    const float w = glm::dot(d, q) / det;
+    return u >= 0 && w >= 0 && u + w <= 1 && glm::dot(e2, q) / det > 0;
+}
+
+// No part of a vehicle floats: every piece (a wing, its struts, a scoop, a lamp) touches the body
+// or a piece that does, or sinks into it.
+TEST(Meshes, EveryPartOfAVehicleHoldsOnToItsBody) {
+    for (std::string_view name : {"car_0", "car_1", "car_2", "car_3", "car_4", "traffic_car", "traffic_van",
+                                  "traffic_truck", "traffic_bus"}) {
+        SCOPED_TRACE(std::string(name));
+        auto m = mesh(name);
+        ASSERT_TRUE(m);
+        const auto& v = m->vertices();
+        const auto& idx = m->indices();
+        const auto pieces = piecesOf(*m);
+        auto corner = [&](std::size_t t, int k) { return v[idx[3 * t + k]].position; };
+        // a holds on to b: a corner of a within 2 cm of b's surface, or inside b.
+        auto holds = [&](const std::vector<std::size_t>& a, const std::vector<std::size_t>& b) {
+            for (std::size_t ta : a)
+                for (int k = 0; k < 3; ++k) {
+                    const glm::vec3 p = corner(ta, k);
+                    int crossings = 0;
+                    for (std::size_t tb : b) {
+                        if (distanceToTriangle(p, corner(tb, 0), corner(tb, 1), corner(tb, 2)) < 0.02f) return true;
+                        crossings += upwardHits(p, corner(tb, 0), corner(tb, 1), corner(tb, 2));
+                    }
+                    if (crossings % 2 == 1) return true;
+                }
+            return false;
+        };
+        std::size_t body = 0;
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            if (pieces[i].size() > pieces[body].size()) body = i;
+        std::vector<bool> held(pieces.size(), false);
+        held[body] = true;
+        for (bool grew = true; grew;) {
+            grew = false;
+            for (std::size_t i = 0; i < pieces.size(); ++i)
+                for (std::size_t j = 0; j < pieces.size() && !held[i]; ++j)
+                    if (held[j] && (holds(pieces[i], pieces[j]) || holds(pieces[j], pieces[i]))) held[i] = grew = true;
+        }
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            if (held[i]) continue;
+            glm::vec3 lo(1e9f), hi(-1e9f);
+            for (std::size_t t : pieces[i])
+                for (int k = 0; k < 3; ++k) lo = glm::min(lo, corner(t, k)), hi = glm::max(hi, corner(t, k));
+            ADD_FAILURE() << "a piece from (" << lo.x << ", " << lo.y << ", " << lo.z << ") to (" << hi.x << ", " << hi.y
+                          << ", " << hi.z << ") floats";
+        }
+    }
 }
 
 TEST(Meshes, TrafficFitsTheSizesItIsDrivenWith) {
