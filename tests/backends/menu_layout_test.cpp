@@ -1,6 +1,7 @@
 // Every screen of the menu at the three screen shapes (layout_check.h).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "backends/layout_check.h"
@@ -66,6 +67,16 @@ TEST_P(MenuLayout, TheGarageWithACarOwnedAndOneForSale) {
     check("garage, car for sale", *m.CarSelectionPanel);
     for (const Handle<GameObject>* notice : {&garage.notEnoughCoinsPanel, &garage.notEnoughGemsPanel, &garage.reward_panel})
         screen((*notice)->name(), **notice, 2);
+}
+
+// The boot splash's "LOADING..." sits just over its bar at every screen shape, not adrift above
+// it on a taller screen.
+TEST_P(MenuLayout, TheSplashsLoadingLabelSitsJustOverItsBar) {
+    const Rect label = *named("LoadingText").getComponent<Graphic>()->screenRect();
+    const Rect bar = *named("LoadingBar").getComponent<Graphic>()->screenRect();
+    const float gap = std::max(label.y - (bar.y + bar.height), bar.y - (label.y + label.height));
+    EXPECT_GT(gap, 0.f) << "the label lies on its bar";
+    EXPECT_LT(gap, 0.04f * static_cast<float>(GetParam().height)) << "the label floats away from its bar";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, MenuLayout, ::testing::ValuesIn(kAspects), aspectName);

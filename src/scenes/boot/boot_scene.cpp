@@ -75,7 +75,8 @@ void buildBootScene(Scene& scene, game::GameData& data) {
     };
     label("Title", {1400.f, 170.f}, {0.f, -50.f}, "ROADBLAZE", 150, {1.f, 0.92156863f, 0.015686275f, 1.f});
     label("Tagline", {1200.f, 70.f}, {0.f, -160.f}, "Highway racing", 48, {0.75f, 0.8f, 0.9f, 1.f});
-    GameObject& bar = element("LoadingBar", canvas.transform(), {0.5f, 0.f}, {900.f, 36.f}, {0.f, 170.f});
+    // From the middle, as its label is, so the two stay together on a taller screen.
+    GameObject& bar = element("LoadingBar", canvas.transform(), {0.5f, 0.5f}, {900.f, 36.f}, {0.f, -370.f});
     Image& track = bar.addComponent<Image>();
     track.sprite = art::sprite("loading_bar");
     track.color = {1.f, 1.f, 1.f, 0.15f};
