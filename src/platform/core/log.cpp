@@ -30,10 +30,15 @@ public:
         logger_->flush_on(spdlog::level::warn);
     }
     void write(LogLevel level, std::string_view text) override {
+        // At its own level, so that a warning or an error reaches the file at once (flush_on)
+        // instead of waiting in the buffer behind it, lost if the game dies.
+        const auto at = level == LogLevel::Error     ? spdlog::level::err
+                        : level == LogLevel::Warning ? spdlog::level::warn
+                                                     : spdlog::level::info;
         if (prefixLevel_)
-            logger_->info("{}\t{}", logLevelName(level), text);
+            logger_->log(at, "{}\t{}", logLevelName(level), text);
         else
-            logger_->info("{}", text);
+            logger_->log(at, "{}", text);
     }
     void flush() override { logger_->flush(); }
 
