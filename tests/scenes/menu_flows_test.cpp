@@ -211,6 +211,39 @@ TEST_F(MenuFlowsTest, TheFirstBackPressShowsTheExitPanelAfterASecondLaterOnesAtO
     EXPECT_FALSE(shown(m.AdLoadingPanel));  // the cover goes by itself
 }
 
+// The question can come over other screens; NO leaves the player where they were, with the home
+// panel not stacked over or under it.
+TEST_F(MenuFlowsTest, NoOnTheQuestionToLeaveGoesBackToTheScreenItCovered) {
+    struct Case {
+        const char* name;
+        bool firstExit;
+        const char* before;  // pressed before Back
+        const char* after;   // pressed while the first request waits its second
+        Handle<GameObject> MainMenuScript::*back;
+    };
+    const Case cases[] = {
+        {"home", true, nullptr, nullptr, &MainMenuScript::MainMenuPanel},
+        {"mode panel", true, "MainMenuPanel/PlayBtnClick", nullptr, &MainMenuScript::ModePanel},
+        {"garage reached during the wait", false, nullptr, "MainMenuPanel/GarageBtn", &MainMenuScript::CarSelectionPanel},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        prefs().setInt("Initt", 2);  // play opens the mode panel
+        openMenu();
+        Splash::Instance().firstExit = c.firstExit;
+        MainMenuScript& m = menu();
+        if (c.before) click(c.before);
+        pressKey(Key::Escape);
+        if (c.after) click(c.after);
+        seconds(1.2);
+        ASSERT_TRUE(shown(m.ExitPanel));
+        click("ExitCancelButton");
+        EXPECT_FALSE(shown(m.ExitPanel));
+        EXPECT_TRUE(shown(m.*c.back));
+        EXPECT_EQ(shown(m.MainMenuPanel), c.back == &MainMenuScript::MainMenuPanel);
+    }
+}
+
 // The pad's first press on the question to leave lands on NO: two presses of A do not quit.
 TEST_F(MenuFlowsTest, APadsFirstPressOnTheExitPanelLandsOnNo) {
     openMenu();

@@ -394,6 +394,9 @@ void MainMenuScript::ExitButton() {
 }
 
 void MainMenuScript::firstexitad() {
+    // The question can come over another screen: Back is heard on the mode and level lists, and
+    // the first request answers a second late, when the player may have gone on to the garage.
+    if (!shown(ExitPanel)) exitHidHome_ = shown(MainMenuPanel);
     show(ExitPanel, true);
     show(MainMenuPanel, false);
 }
@@ -413,7 +416,9 @@ void MainMenuScript::ExitGameButton() {
 
 void MainMenuScript::ExitCancelButton() {
     show(ExitPanel, false);
-    show(MainMenuPanel, true);
+    // Back to the screen the question covered, not the home panel stacked over it.
+    if (exitHidHome_) show(MainMenuPanel, true);
+    exitHidHome_ = false;
 }
 
 void MainMenuScript::GarageCounter() {

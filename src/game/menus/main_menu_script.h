@@ -195,6 +195,8 @@ private:
     void updateCarArrows();
 
     TweenHandle storeIconTween_;
+    // Whether the question to leave took the home panel's place; NO brings back only what it hid.
+    bool exitHidHome_ = false;
 };
 
 }  // namespace rb::game
