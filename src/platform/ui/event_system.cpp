@@ -114,6 +114,13 @@ EventSystem::Pointer& EventSystem::press(int fingerId, glm::vec2 pos) {
     PointerHandler* h = p.press.get();
     select(h && h->selectable() ? &h->gameObject() : nullptr, true);
     queue(Kind::Down, p.press, p, pos, {});
+    // A key or a pad button acts as it goes down, as a player pressing one expects, instead of
+    // a tap's length later; only a finger or the mouse waits for the lift, which lets a press
+    // slide off to take itself back. The press is still held, and looks it, until the key lifts.
+    if (fingerId >= padFingerBase && p.press) {
+        queue(Kind::Click, p.press, p, pos, {});
+        p.clicked = true;
+    }
     pointers_.push_back(p);
     return pointers_.back();
 }
@@ -136,7 +143,7 @@ void EventSystem::move(Pointer& p, glm::vec2 pos) {
 void EventSystem::release(Pointer& p, glm::vec2 pos, bool cancelled) {
     p.done = true;
     if (!p.upSent) queue(Kind::Up, p.press, p, pos, {});
-    if (!cancelled && !p.upSent && p.press) {
+    if (!cancelled && !p.upSent && !p.clicked && p.press) {
         PointerHandler* now = handlerAt(pos);
         if (now && Handle<PointerHandler>(now).id() == p.press.id()) queue(Kind::Click, p.press, p, pos, {});
     }

@@ -85,6 +85,7 @@ private:
         glm::vec2 last{0.f};
         bool dragging = false;
         bool upSent = false;
+        bool clicked = false;
         bool seen = false;
         bool done = false;
     };

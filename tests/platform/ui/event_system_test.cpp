@@ -404,6 +404,49 @@ TEST_F(PointerEvents, ABoundPadButtonOrKeyPressesItsControlOnlyWhereAFingerWould
     }
 }
 
+// A key or a pad button acts as it goes down, as a player pressing it expects; only a finger or
+// the mouse waits for the lift, which lets a press slide off to take itself back. The button
+// still looks pressed while the key is held.
+TEST_F(PointerEvents, AKeyOrPadButtonClicksAsItGoesDownAndLooksPressedUntilLetGo) {
+    int camera = 0, play = 0;
+    Button& cam = button("Camera", {700, 400}, {130, 130}, camera);
+    PadPress& bind = cam.gameObject().addComponent<PadPress>();
+    bind.button = PadButton::Y;
+    bind.key = Key::C;
+    Button& playBtn = button("Play", {0, -300}, {300, 110}, play);
+    struct Case {
+        const char* what;
+        std::function<void(bool)> hold;
+        Button* target;
+        int* clicks;
+    };
+    const Case cases[] = {
+        {"a bound key", [](bool d) { Input::setKey(Key::C, d); }, &cam, &camera},
+        {"a bound pad button", [](bool d) { Input::setPadButton(PadButton::Y, d); }, &cam, &camera},
+        {"Return on the selection", [](bool d) { Input::setKey(Key::Return, d); }, &playBtn, &play},
+        {"A on the selection", [](bool d) { Input::setPadButton(PadButton::A, d); }, &playBtn, &play},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Nothing selected: the first Return frames the middle, the way the pad selects.
+        events->setSelected(nullptr);
+        frame([] { Input::setKey(Key::Return, true); });
+        frame([] { Input::setKey(Key::Return, false); });
+        ASSERT_EQ(events->padSelection(), &playBtn.gameObject());
+        camera = play = 0;
+        frame([&] { c.hold(true); });
+        EXPECT_EQ(*c.clicks, 1) << "clicked in the frame it went down";
+        EXPECT_TRUE(c.target->isPressed());
+        for (int f = 0; f < 5; ++f) frame();
+        EXPECT_TRUE(c.target->isPressed());
+        frame([&] { c.hold(false); });
+        frame();
+        EXPECT_EQ(*c.clicks, 1) << "letting go clicks no second time";
+        EXPECT_FALSE(c.target->isPressed());
+        EXPECT_EQ(camera + play, 1);
+    }
+}
+
 // Reads the selection in its own frame step, which runs before the event system's.
 class SelectionReader : public Component {
 public:
