@@ -820,5 +820,34 @@ TEST_F(GameplayRunTest, ATutorialHintMovesOnOnceItsLessonIsDoneAndGoesWhenTheRun
     EXPECT_FALSE(tutorialStep(1).activeSelf());
 }
 
+// Left alone, the nitro hint waits for a nitro to press: it times out only after the NOS could
+// have fired for as long as any hint stays, not while the gauge is still empty.
+TEST_F(GameplayRunTest, TheNitroHintWaitsForANitroToPress) {
+    startRun(Splash::Gametype::infinite);  // a fresh profile: the tutorial opens
+    seconds(0.5);
+    clearTraffic();
+    PickUpPooling& pool = *gm_->poolPickUps;  // no pickup on the road
+    pool.cancelInvoke("AnimateTraffic");
+    for (const auto& group : pool._trafficCars) group->gameObject().setActive(false);
+    seconds(16.5);  // the lane and brake hints time out
+    ASSERT_TRUE(tutorialStep(2).activeSelf());
+    for (int i = 0; i < 12 * 60; ++i) {
+        ASSERT_FALSE(gm_->canFireNitro()) << "a pickup was collected; the fixture must keep the gauge empty";
+        frames(1);
+    }
+    EXPECT_TRUE(tutorialStep(2).activeSelf()) << "timed out with nothing to press";
+
+    gm_->boosterNum = 1.f;  // a pickup, as the car's contacts add it
+    gm_->boosterIncrement = 33.33f;
+    gm_->AddBoosterValue();
+    frames(1);
+    ASSERT_TRUE(gm_->canFireNitro());
+    seconds(7);
+    EXPECT_TRUE(tutorialStep(2).activeSelf());
+    seconds(1.5);
+    EXPECT_FALSE(tutorialStep(2).activeSelf());
+    EXPECT_TRUE(tutorialStep(3).activeSelf());
+}
+
 }  // namespace
 }  // namespace rb::scenes

@@ -459,8 +459,10 @@ void GameManager::AddBoosterValue() {
     setBoosterFill(boosterIncrement / 100.f);
 }
 
+bool GameManager::canFireNitro() const { return boosterGauge() > 0.12f && !isBoosterActive; }
+
 void GameManager::BoosterCallBack() {
-    if (boosterGauge() <= 0.12f || isBoosterActive) return;
+    if (!canFireNitro()) return;
     if (SoundMg) {
         SoundMg->audioSource->playOneShot(SoundMg->OutClip);
         invoke("BoosterSound", 0.25f);

@@ -207,6 +207,7 @@ public:
     void AddBoosterValue();
     // Nitro buttons.
     void BoosterCallBack();
+    bool canFireNitro() const;  // the nitro button would start the nitro now
     void BoosterSound();       // 0.25 s after the nitro starts
     void BoosterFinishFunc();  // when the nitro time is over
     void ResetImage();         // hides the hit flash

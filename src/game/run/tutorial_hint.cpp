@@ -40,8 +40,15 @@ void TutorialHint::update() {
     }
     sayForScheme();
     if (!gm.isGamePlayStart) return;
+    if (learned()) {
+        manager->ClickNextMove(step + 1);
+        return;
+    }
+    // Told to press NOS while it cannot fire, a newcomer would see the hint time out before the
+    // first pickup: its while of driving counts from the moment the button can be pressed.
+    if (lesson == Lesson::Nitro && !gm.canFireNitro()) return;
     shown_ += Time::deltaTime();
-    if (learned() || shown_ >= showFor) manager->ClickNextMove(step + 1);
+    if (shown_ >= showFor) manager->ClickNextMove(step + 1);
 }
 
 bool TutorialHint::learned() const {

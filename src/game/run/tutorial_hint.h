@@ -22,7 +22,8 @@ public:
     Handle<TutorialManager> manager;  // the tutorial this screen belongs to
     int step = 0;                     // this screen's index in the tutorial's list
     Lesson lesson = Lesson::ChangeLane;
-    float showFor = 8.f;              // seconds of driving before it moves on unlearned
+    float showFor = 8.f;              // seconds of driving before it moves on unlearned (for the
+                                      // nitro, of driving with a nitro to fire)
     // The screen's words. Under the tilt scheme there are no steering buttons to name: when
     // `tiltText` is set, `text` says it instead while that scheme is chosen (also mid-run).
     Handle<Text> text;
