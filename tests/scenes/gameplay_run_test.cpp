@@ -752,9 +752,12 @@ TEST_F(GameplayRunTest, TheScorePlateHoldsTheDistanceOnlyWhereTheRunShowsIt) {
 }
 
 // The first hint names the steering buttons, which the tilt scheme does not have: under tilt it
-// says to tilt, also when the scheme is changed on the pause panel while the hint is up.
-TEST_F(GameplayRunTest, TheLaneHintSpeaksOfTheSchemesOwnSteering) {
-    const auto hint = [&] { return tutorialStep(0).transform().find("Hint")->gameObject().getComponent<Text>()->text; };
+// says to tilt, also when the scheme is changed on the pause panel while the hint is up. The
+// others speak to a mouse, a finger and the keys alike: none tells a desktop player to tap.
+TEST_F(GameplayRunTest, TheHintsSpeakOfTheSchemesOwnControls) {
+    const auto hint = [&](int i = 0) {
+        return tutorialStep(i).transform().find("Hint")->gameObject().getComponent<Text>()->text;
+    };
     for (int scheme : {0, 1, 2}) {
         SCOPED_TRACE("scheme " + std::to_string(scheme));
         prefs().setInt("Tutorial", 0);
@@ -763,6 +766,9 @@ TEST_F(GameplayRunTest, TheLaneHintSpeaksOfTheSchemesOwnSteering) {
         ASSERT_TRUE(tutorialStep(0).activeSelf());
         EXPECT_EQ(hint().find("Tilt") != std::string::npos, scheme == 2) << hint();
         EXPECT_EQ(hint().find("<") != std::string::npos, scheme != 2) << hint();
+        for (int i = 1; i < 4; ++i)
+            for (const char* gesture : {"Tap", "tap", "Tilt", "tilt", "Swipe", "swipe"})
+                EXPECT_EQ(hint(i).find(gesture), std::string::npos) << hint(i);
     }
     GameStats::ControlSelection(0);  // as the pause panel's AUTO does
     frames(1);

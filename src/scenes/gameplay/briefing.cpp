@@ -18,7 +18,7 @@ void buildTutorial(UiBuilder& ui, Scene& s, Transform& C) {
     GameObject& tutorialObj = s.createObject("TutorialManager");
     auto& tutorial = tutorialObj.addComponent<TutorialManager>();
     const char* hints[] = {"Hold < and > to change lanes", "Brake to slow down before traffic",
-                           "Collect nitro, then press NOS", "Tap the camera to change the view"};
+                           "Collect nitro, then press NOS", "Press the camera to change the view"};
     const TutorialHint::Lesson lessons[] = {TutorialHint::Lesson::ChangeLane, TutorialHint::Lesson::Brake,
                                             TutorialHint::Lesson::Nitro, TutorialHint::Lesson::Camera};
     for (int i = 0; i < 4; ++i) {
