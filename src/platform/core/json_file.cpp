@@ -175,7 +175,12 @@ std::size_t firstTooDeep(const std::string& text) {
 
 std::string shortToken(const std::string& token) {
     constexpr std::size_t kShown = 24;
-    return token.size() <= kShown ? token : token.substr(0, kShown) + "...";
+    if (token.size() <= kShown) return token;
+    // Not inside a character: a string's letters may take several bytes, and half of one
+    // would leave the line no longer UTF-8.
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80) --cut;
+    return token.substr(0, cut) + "...";
 }
 
 // The parser quotes the whole token it stopped in; from an unclosed string that is the rest of

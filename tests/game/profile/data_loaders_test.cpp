@@ -454,6 +454,21 @@ TEST_F(DataLoadersTest, NestingPastTheDepthLimitNamesWhereItGoesTooDeep) {
                   std::to_string(n) + " levels");
 }
 
+// An unclosed string runs to the end of the text; the fault quotes its start only, cut between
+// letters of one, two and three bytes alike, so the line stays text a log or a JSON dump takes.
+TEST_F(DataLoadersTest, AnUnclosedStringIsQuotedShortAndCutBetweenLetters) {
+    for (const std::string letter : {"x", "\u00e9", "\u20ac"}) {
+        SCOPED_TRACE(letter);
+        std::string text = "{\"a\": \"";
+        for (int i = 0; i < 4000; ++i) text += letter;
+        JsonFault fault;
+        ASSERT_FALSE(tryParseJson(text, fault).has_value());
+        EXPECT_THAT(fault.problem, HasSubstr("missing closing quote; last read: '\"" + letter + letter));
+        EXPECT_LT(fault.problem.size(), 200u);
+        EXPECT_NO_THROW((void)json(fault.problem).dump()) << fault.problem;
+    }
+}
+
 // Lists of the wrong length: the pointer names the list.
 INSTANTIATE_TEST_SUITE_P(ListLengths, FieldFaultTest, ::testing::Values(
     FieldFault{File::Tuning, "/gears/5", removed(), "/gears", "expected exactly 6 entries, found 5"},
