@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 
 #include "platform/core/game_object.h"
@@ -48,6 +49,9 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 }
 
 namespace {
+// Equal to the bit: a -0 and a +0 differ, and so do two NaNs of different payloads.
+bool sameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
 // Stamps come from one clock, so a newer stamp anywhere up the chain is larger than any stamp a
 // caller has seen before.
 unsigned gVersionClock = 0;
@@ -125,9 +129,11 @@ void Transform::updatePose() const {
         q = p->localRotation_ * q;
         s *= p->localScale_;
     }
-    worldRotation_ = glm::normalize(q);
     lossyScale_ = s;
     poseDirty_ = false;
+    if (sameBits(q, poseFrom_)) return;  // the rotation and its inverse stand
+    worldRotation_ = glm::normalize(q);
+    poseFrom_ = q;
     inverseRotationValid_ = false;
 }
 
@@ -152,8 +158,14 @@ void Transform::setLocalPosition(const glm::vec3& p) {
     localPosition_ = p;
     markDirty();
 }
-void Transform::setLocalRotation(const glm::quat& q) {
+void Transform::takeRotation(const glm::quat& q) {
+    if (sameBits(q, givenRotation_)) return;
     localRotation_ = glm::normalize(q);
+    givenRotation_ = q;
+}
+
+void Transform::setLocalRotation(const glm::quat& q) {
+    takeRotation(q);
     markDirty();
 }
 void Transform::setLocalScale(const glm::vec3& s) {
@@ -229,10 +241,10 @@ void Transform::setRotation(const glm::quat& q) {
 void Transform::setPositionAndRotation(const glm::vec3& p, const glm::quat& q) {
     if (parent_) {
         localPosition_ = glm::vec3(parent_->worldToLocal() * glm::vec4(p, 1.f));
-        localRotation_ = glm::normalize(parent_->inverseRotation() * q);
+        takeRotation(parent_->inverseRotation() * q);
     } else {
         localPosition_ = p;
-        localRotation_ = glm::normalize(q);
+        takeRotation(q);
     }
     markDirty();
 }

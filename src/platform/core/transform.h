@@ -112,6 +112,7 @@ private:
     void tellBelow(bool quiet);
     void addWatchedBelow(int watchers, int bodies);
     void updatePose() const;
+    void takeRotation(const glm::quat& q);
     const glm::quat& inverseRotation() const;
     void detachChild(Transform* c);
 
@@ -120,6 +121,11 @@ private:
     std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    // The rotation localRotation_ was normalised from, and the product worldRotation_ was: a body
+    // written back unturned gives the same ones step after step, and their square roots and
+    // divisions are kept. Compared bit for bit; the identity normalises to itself.
+    glm::quat givenRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::quat poseFrom_{1.f, 0.f, 0.f, 0.f};
     glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
     mutable bool dirty_ = true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -156,6 +157,50 @@ TEST_F(Transforms, EulerAnglesOfZeroAreTheTurnsTakenTheLongWayToTheBit) {
                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1));
         EXPECT_EQ(bits(Transform::euler(d)), bits(longWay)) << "signs " << signs;
     }
+}
+
+// A rotation met again keeps its normalised form, and so does a world rotation worked out of the
+// same chain: one that differs in its last bit or in the sign of a zero must be worked out anew,
+// the world rotation's inverse with it.
+TEST_F(Transforms, KeptNormalisationsFollowEveryBitOfTheirInputs) {
+    const auto bits = [](const glm::quat& q) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(q.w), std::bit_cast<std::uint32_t>(q.x),
+                                          std::bit_cast<std::uint32_t>(q.y), std::bit_cast<std::uint32_t>(q.z)};
+    };
+    const glm::quat first{0.9f, 0.05f, -0.4f, 0.f};  // not of unit length
+    const glm::quat seconds[] = {first, {std::nextafter(first.w, 2.f), first.x, first.y, first.z},
+                                 {first.w, first.x, first.y, -0.f}};
+    const glm::quat turn = glm::normalize(glm::quat(0.3f, -0.7f, 0.2f, 0.6f));
+    enum Way { Local, BothUnderAParent, ParentTurned };
+    for (const Way way : {Local, BothUnderAParent, ParentTurned})
+        for (const glm::quat& second : seconds) {
+            // `moved` meets the first rotation, then the second; `fresh` only the second.
+            std::vector<std::uint32_t> got[2];
+            for (int run = 0; run < 2; ++run) {
+                Transform& parent = make("Parent");
+                parent.setLocalRotation(turn);
+                Transform& t = make("T", &parent);
+                Transform& leaf = make("Leaf", &t);
+                const auto give = [&](const glm::quat& q) {
+                    switch (way) {
+                        case Local: t.setLocalRotation(q); break;
+                        case BothUnderAParent: t.setPositionAndRotation({1.f, 2.f, 3.f}, q); break;
+                        case ParentTurned: parent.setLocalRotation(q); break;
+                    }
+                };
+                if (run == 0) {
+                    give(first);
+                    (void)t.rotation();
+                    leaf.setRotation(turn);  // the inverse of t's world rotation, kept
+                }
+                give(second);
+                leaf.setRotation(turn);
+                for (const glm::quat& q : {parent.localRotation(), parent.rotation(), t.localRotation(), t.rotation(),
+                                            leaf.localRotation(), leaf.rotation()})
+                    for (std::uint32_t b : bits(q)) got[run].push_back(b);
+            }
+            EXPECT_EQ(got[0], got[1]) << "way " << way << ", second w " << second.w << " z " << second.z;
+        }
 }
 
 TEST_F(Transforms, EulerAnglesRoundTripIntoZeroTo360) {
