@@ -158,8 +158,11 @@ glm::vec3 Rigidbody::angularVelocity() const {
 
 void Rigidbody::setAngularVelocity(const glm::vec3& w) {
     glm::vec3 masked = w * angularFactor();
-    const float len = glm::length(masked);
-    if (len > maxAngularVelocity_) masked *= maxAngularVelocity_ / len;
+    // No spin (a frozen or resting body, every step) is under any cap without its square root.
+    if (masked != glm::vec3(0.f)) {
+        const float len = glm::length(masked);
+        if (len > maxAngularVelocity_) masked *= maxAngularVelocity_ / len;
+    }
     if (kinematic_)
         heldAngularVelocity_ = masked;
     else

@@ -2,6 +2,7 @@
 // the pose written back into the transform.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -84,6 +85,20 @@ TEST(Rigidbody, DragAndTheAngularCapSlowIt) {
     rb.addTorque({0, 500, 0}, ForceMode::Impulse);
     s.steps(3);
     EXPECT_LE(glm::length(rb.angularVelocity()), 2.5f + 1e-4f);
+}
+
+// No spin needs no cap; a spin about any one axis, however it is signed, is held to it.
+TEST(Rigidbody, TheAngularCapHoldsASpinAboutAnyAxisAndLeavesNoSpinAsGiven) {
+    PhysicsScene s;
+    Rigidbody& rb = s.body("Box", {0, 0, 0});
+    rb.setMaxAngularVelocity(2.5f);
+    const glm::vec3 spins[] = {{100, 0, 0}, {0, -100, 0}, {-0.f, 0, 100}, {0, 0, 0}, {-0.f, -0.f, -0.f}, {1, 0, 0}};
+    for (const glm::vec3& w : spins) {
+        rb.setAngularVelocity(w);
+        const glm::vec3 got = rb.angularVelocity();
+        EXPECT_NEAR(glm::length(got), std::min(glm::length(w), 2.5f), 1e-5f) << w.x << " " << w.y << " " << w.z;
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::signbit(got[i]), std::signbit(w[i])) << "axis " << i;
+    }
 }
 
 TEST(Rigidbody, PositionLocksHoldAgainstGravityVelocityAndHits) {
