@@ -1,6 +1,7 @@
 #include "game/vehicle/camera_follow2.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
@@ -21,7 +22,25 @@ glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
     return glm::normalize(a * (1.f - f) + b * f);
 }
 
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
 }  // namespace
+
+glm::quat CameraFollow2::turn(const glm::quat& from, const glm::quat& to, float t) {
+    // Settled behind a car running straight, the camera meets the same blend frame after frame.
+    Blend& k = blend_;
+    if (!k.valid || !sameBits(from, k.from) || !sameBits(to, k.to) || !sameBits(t, k.t)) {
+        k.result = nlerp(from, to, t);
+        k.from = from;
+        k.to = to;
+        k.t = t;
+        k.valid = true;
+    }
+    return k.result;
+}
 
 CameraFollow2::CameraFollow2() { bind("RemoveAnimator", &CameraFollow2::RemoveAnimator); }
 
@@ -50,8 +69,7 @@ void CameraFollow2::lateUpdate() {
         return;
     }
     // The blend reads no position, so both are written at once: one walk down the camera's rig.
-    self.setPositionAndRotation(t.position(),
-                                nlerp(self.rotation(), t.rotation(), rotationDamping * Time::deltaTime()));
+    self.setPositionAndRotation(t.position(), turn(self.rotation(), t.rotation(), rotationDamping * Time::deltaTime()));
 }
 
 }  // namespace rb::game

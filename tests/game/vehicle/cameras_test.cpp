@@ -1,5 +1,9 @@
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -185,6 +189,57 @@ TEST_F(RideAlongTest, RotationHoldsWhileBrakingAndPositionFollows) {
          true},
     };
     for (const RideCase& c : cases) check(c);
+}
+
+// The chase blend is kept while its inputs stay the same to the bit; the last bit of the anchor's
+// turn, of the damping or of the camera's own rotation must each give the blend worked out anew.
+TEST_F(RideAlongTest, TheChaseBlendFollowsEveryBitOfItsInputs) {
+    GameObject& target = object("Campos1", {1.f, 2.f, 3.f}, Transform::euler({0.f, 90.f, 0.f}));
+    target.setTag("Campos1");
+    target.addComponent<Animator>().setEnabled(false);
+    GameObject& camObj = object("Camera");
+    auto& follow = camObj.addComponent<CameraFollow2>();
+    follow.rotationDamping = 3.f;
+    const auto bits = [](const glm::quat& q) {
+        std::uint32_t b[4];
+        std::memcpy(b, &q, sizeof b);
+        return std::vector<std::uint32_t>(b, b + 4);
+    };
+    const auto up = [](float v) { return std::nextafter(v, 2.f); };
+    GameObject& scratch = object("Scratch");
+    struct Nudge {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Nudge nudges[] = {
+        {"nothing", [] {}},
+        {"the anchor's turn",
+         [&] {
+             glm::quat q = target.transform().localRotation();
+             q.w = up(q.w);
+             target.transform().setRotation(q);
+         }},
+        {"the damping", [&] { follow.rotationDamping = up(follow.rotationDamping); }},
+        {"the camera's rotation",
+         [&] {
+             glm::quat q = camObj.transform().localRotation();
+             q.y = up(q.y);
+             camObj.transform().setRotation(q);
+         }},
+    };
+    frames(400);  // settled behind the anchor
+    for (const Nudge& n : nudges)
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 0) n.apply();
+            const glm::quat from = camObj.transform().rotation();
+            glm::quat to = target.transform().rotation();
+            const float f = std::clamp(follow.rotationDamping * kDt, 0.f, 1.f);
+            if (glm::dot(from, to) < 0.f) to = -to;
+            scratch.transform().setPositionAndRotation({}, glm::normalize(from * (1.f - f) + to * f));
+            frames(1);
+            EXPECT_EQ(bits(camObj.transform().rotation()), bits(scratch.transform().rotation()))
+                << n.what << ", frame " << frame;
+        }
 }
 
 TEST_F(CameraTest, TheCockpitCameraComesOnAtItsTarget) {
