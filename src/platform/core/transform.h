@@ -116,36 +116,39 @@ private:
     const glm::quat& inverseRotation() const;
     void detachChild(Transform* c);
 
-    GameObject* owner_;
+    // What a move's walk down the tree reads of every transform it passes, side by side at the
+    // front: a walk over scattered children meets one line of each, not four.
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    // Watchers of this transform, rigidbodies among them, and watchers in its whole subtree.
+    TransformWatcher* watcher_ = nullptr;
+    mutable unsigned version_ = 0;
+    std::uint32_t watchedBelow_ = 0;
+    std::uint32_t bodiesBelow_ = 0;
+    std::uint16_t watchers_ = 0;
+    std::uint16_t bodies_ = 0;
+    mutable bool dirty_ = true;
+    mutable bool poseDirty_ = true;
+    mutable bool inverseRotationValid_ = false;
+    mutable bool inverseValid_ = false;
+
+    // World rotation and lossy scale, cached apart from the matrix.
+    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+    mutable glm::vec3 lossyScale_{1.f};
     glm::vec3 localPosition_{0.f};
     glm::quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    glm::vec3 localScale_{1.f};
     // The rotation localRotation_ was normalised from, and the product worldRotation_ was: a body
     // written back unturned gives the same ones step after step, and their square roots and
     // divisions are kept. Compared bit for bit; the identity normalises to itself.
     glm::quat givenRotation_{1.f, 0.f, 0.f, 0.f};
     mutable glm::quat poseFrom_{1.f, 0.f, 0.f, 0.f};
-    glm::vec3 localScale_{1.f};
     mutable glm::mat4 world_{1.f};
-    mutable bool dirty_ = true;
-    // World rotation and lossy scale, cached apart from the matrix.
-    mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable glm::vec3 lossyScale_{1.f};
-    mutable bool poseDirty_ = true;
     // The inverse of the world rotation, for children that set world rotations: kept until the
     // pose is worked out again.
     mutable glm::quat inverseRotation_{1.f, 0.f, 0.f, 0.f};
-    mutable bool inverseRotationValid_ = false;
+    GameObject* owner_;
     mutable glm::mat4 worldInverse_{1.f};
-    mutable bool inverseValid_ = false;
-    mutable unsigned version_ = 0;
-    // Watchers of this transform, rigidbodies among them, and watchers in its whole subtree.
-    TransformWatcher* watcher_ = nullptr;
-    std::uint16_t watchers_ = 0;
-    std::uint16_t bodies_ = 0;
-    std::uint32_t watchedBelow_ = 0;
-    std::uint32_t bodiesBelow_ = 0;
     static inline const Transform* quietRoot_ = nullptr;
 };
 
