@@ -72,7 +72,7 @@ Autoplay::Autoplay(Engine& engine, game::GameData& data, AutoplayPlan plan, BotS
 
 void Autoplay::drive() {
     if (release_) {
-        Input::touchUp(0, *release_);
+        Input::touchUp(MenuWalk::kFinger, *release_);
         release_.reset();
     }
     // Without a bot the run's ads are the player's to close, as the driving is.
@@ -309,7 +309,7 @@ void Autoplay::press(std::string_view button) {
         return;
     }
     const glm::vec2 p = std::get<glm::vec2>(where);
-    Input::touchDown(0, p);
+    Input::touchDown(MenuWalk::kFinger, p);
     release_ = p;
     lastPress_ = Time::unscaledTimePrecise();
 }

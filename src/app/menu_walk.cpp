@@ -107,10 +107,10 @@ void MenuWalk::step(double now) {
         const Touch t = finger_.front();
         finger_.pop_front();
         switch (t.phase) {
-            case Touch::Phase::Down: Input::touchDown(0, t.at); break;
-            case Touch::Phase::Move: Input::touchMove(0, t.at); break;
+            case Touch::Phase::Down: Input::touchDown(kFinger, t.at); break;
+            case Touch::Phase::Move: Input::touchMove(kFinger, t.at); break;
             case Touch::Phase::Up:
-                Input::touchUp(0, t.at);
+                Input::touchUp(kFinger, t.at);
                 lastPress_ = now;
                 break;
         }

@@ -20,6 +20,11 @@ public:
 
     static constexpr double kTimeout = 10.0;   // real seconds a step may wait
     static constexpr double kPressGap = 0.3;   // between two presses: a click lands a frame later
+    // The bot's own finger, in the menus and in the run. The mouse and a script's clicks press
+    // with finger 0 and a script's touches with 0 to 9: sharing one, a press of theirs while the
+    // bot held its (the nitro button, pressed all along a paused run) slid the bot's finger
+    // instead of tapping, and the bot's release then lifted it off their button.
+    static constexpr int kFinger = 10;
 
     void press(std::string button);
     // Waits until `check` holds; on time-out `onTimeout` runs (the walk goes on), or the walk fails.

@@ -72,6 +72,28 @@ TEST(AutoplayE2E, ARunningClockEndsAMissionThatIsTooLong) {
     EXPECT_LT(j["distance_km"].get<double>(), 2.0);
 }
 
+// The careful bot presses the nitro button every frame while the gauge holds any nitro, paused
+// or not; the script's presses on the pause panel and its settings must still land meanwhile.
+TEST(AutoplayE2E, AScriptWorksThePausePanelWhileTheBotHoldsTheNitroButton) {
+    ScratchDir dir;
+    const std::string P = dir / "p.sqlite3";
+    const std::string S = dir / "pause.jsonl";
+    std::ofstream(S) << R"({"t":25,"click":"PasueBtnClick"})" "\n"
+                        R"({"t":27,"click":"SettingButton"})" "\n"
+                        R"({"t":28,"slide":"Music","to":0.3})" "\n"
+                        R"({"t":29,"click":"SettingsPanel/ControlSet_1"})" "\n"
+                        R"({"t":30,"click":"SaveSettings"})" "\n";
+    Result r = roadblaze({"--headless", "--profile", P, "--seed", "1", "--autoplay", "free", "--script", S,
+                          "--seconds", "31"},
+                         dir);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The run stays paused to the end: nitro left in the gauge is what the bot pressed for.
+    const auto j = lastJsonLine(r.out);
+    ASSERT_GT(j["nitro_pickups"].get<int>(), j["nitro_uses"].get<int>()) << r.out;
+    EXPECT_EQ(sqlite(P, "select value from prefs where key='ControlSelection'", dir), "1");
+    EXPECT_NEAR(std::stod(sqlite(P, "select value from prefs where key='Music'", dir)), 0.3, 0.01);
+}
+
 TEST(AutoplayE2E, BadPlansAreRejected) {
     ScratchDir dir;
     for (const char* plan : {"mission", "mission:x", "mission:999", "challenge:3", "endless", "free:1", "garage:5", "garage"}) {
