@@ -163,6 +163,10 @@ void Input::touchUp(int fingerId, glm::vec2 pos) {
     }
 }
 
+void Input::touchCancel(int fingerId) {
+    std::erase_if(state().touches, [fingerId](const Touch& t) { return t.fingerId == fingerId; });
+}
+
 void Input::addPointerMovement(glm::vec2 pixels) { state().pointer += pixels; }
 void Input::addMouseScroll(float steps) { state().scroll += steps; }
 float Input::mouseScrollDelta() { return state().scroll; }

@@ -75,6 +75,8 @@ public:
     static void touchDown(int fingerId, glm::vec2 pos);
     static void touchMove(int fingerId, glm::vec2 pos);
     static void touchUp(int fingerId, glm::vec2 pos);
+    // Takes a touch away with no lift: nothing reads it as a tap, as after a reset.
+    static void touchCancel(int fingerId);
     static void addPointerMovement(glm::vec2 pixels);
     static void addMouseScroll(float steps);
     static void setGamepadCount(int n);

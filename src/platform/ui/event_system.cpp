@@ -44,6 +44,17 @@ void EventSystem::onDisable() {
     // Presses held now would never end; handlers see nothing more of them.
     pointers_.clear();
     pending_.clear();
+    // A key or pad button still held (its click may be what changed the scene) lets go of the
+    // touch it held: left down, it would stay down for good and the next scene's first press on
+    // that key would find it there and be late. Taken away, not lifted, so it taps nothing.
+    for (std::size_t i = 0; i < padPresses_.size(); ++i)
+        if (padPresses_[i]) Input::touchCancel(padFingerBase + static_cast<int>(i));
+    for (std::size_t i = 0; i < keyPresses_.size(); ++i)
+        if (keyPresses_[i]) Input::touchCancel(keyFingerBase + static_cast<int>(i));
+    padPresses_ = {};
+    keyPresses_ = {};
+    keysHolding_ = 0;
+    held_.reset();
 }
 
 int EventSystem::pointerCount() const { return static_cast<int>(pointers_.size()); }

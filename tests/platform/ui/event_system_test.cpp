@@ -447,6 +447,68 @@ TEST_F(PointerEvents, AKeyOrPadButtonClicksAsItGoesDownAndLooksPressedUntilLetGo
     }
 }
 
+// A key or pad button whose click changes the scene is still held when the old scene's event
+// system goes: the press it held must go with it, or the stray touch stays down for good (the
+// garage would read it as a finger on the car) and the next press in the new scene is late.
+TEST_F(PointerEvents, APressAKeyHeldThroughASceneChangeGoesWithTheOldScene) {
+    struct Case {
+        const char* what;
+        std::function<void(bool)> hold;
+        bool bound;  // by a PadPress on the button, else through the selection
+    };
+    const Case cases[] = {
+        {"Return on the selection", [](bool d) { Input::setKey(Key::Return, d); }, false},
+        {"A on the selection", [](bool d) { Input::setPadButton(PadButton::A, d); }, false},
+        {"a bound key", [](bool d) { Input::setKey(Key::Escape, d); }, true},
+        {"a bound pad button", [](bool d) { Input::setPadButton(PadButton::Start, d); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int leave = 0, stay = 0;
+        Button& go = button("Leave", {0, 0}, {300, 110}, leave);
+        if (c.bound) {
+            PadPress& bind = go.gameObject().addComponent<PadPress>();
+            bind.button = PadButton::Start;
+            bind.key = Key::Escape;
+        }
+        GameObject* oldSystem = &events->gameObject();
+        go.onClick.add([this, oldSystem] { engine.destroy(*oldSystem); });
+        events->setSelected(&go.gameObject());
+        frame([] { Input::setKey(Key::Return, true); });  // frames the selection for the pad
+        frame([] { Input::setKey(Key::Return, false); });
+        leave = 0;
+        frame([&] { c.hold(true); });
+        ASSERT_EQ(leave, 1);
+        // The new scene: its own event system and a button where the old one was.
+        go.gameObject().setActive(false);
+        events = &engine.createObject("EventSystem").addComponent<EventSystem>();
+        Button& here = button("Stay", {0, 0}, {300, 110}, stay);
+        for (int f = 0; f < 3; ++f) frame();
+        EXPECT_EQ(Input::touchCount(), 0) << "the held press ended with its scene";
+        frame([&] { c.hold(false); });
+        frame();
+        EXPECT_EQ(Input::touchCount(), 0);
+        EXPECT_EQ(stay, 0) << "what now lies under the held key is not pressed";
+        // The next press acts as it goes down, as it did in the old scene.
+        if (c.bound) {
+            PadPress& bind = here.gameObject().addComponent<PadPress>();
+            bind.button = PadButton::Start;
+            bind.key = Key::Escape;
+        } else {
+            frame([] { Input::setKey(Key::Return, true); });  // frames the new selection
+            frame([] { Input::setKey(Key::Return, false); });
+            ASSERT_EQ(events->padSelection(), &here.gameObject());
+        }
+        frame([&] { c.hold(true); });
+        EXPECT_EQ(stay, 1) << "clicked in the frame it went down";
+        frame([&] { c.hold(false); });
+        frame();
+        EXPECT_EQ(stay, 1);
+        EXPECT_EQ(Input::touchCount(), 0);
+        here.gameObject().setActive(false);
+    }
+}
+
 // Reads the selection in its own frame step, which runs before the event system's.
 class SelectionReader : public Component {
 public:
