@@ -295,8 +295,8 @@ constexpr double kRepeatEvery = 0.12;
 }  // namespace
 
 void EventSystem::navigateHeld(glm::vec2 dir, std::optional<PadButton> pad, std::optional<Key> key) {
-    // Only a step that went somewhere repeats: an arrow held to steer a run (where nothing is
-    // there to select) costs nothing more.
+    // Only a step that went somewhere repeats: an arrow held to steer a run (where at most a
+    // tutorial hint's button is there to select) costs nothing more.
     if (navigate(dir))
         held_ = HeldDirection{dir, pad, key, Time::unscaledTimePrecise() + kRepeatDelay};
     else
