@@ -117,39 +117,39 @@ private:
     bool simulated() const;
     void leaveWorld();
 
+    // What the world's passes over its bodies read every step (sync before it, write-back after
+    // it), side by side right after the component's own fields: two lines of each body, not four.
     PhysicsWorld* world_ = nullptr;
     std::uint32_t serial_ = 0;
     bool participating_ = false;
-
-    float mass_ = 1.f;
+    bool kinematic_ = false;
+    bool bodyInWorld_ = false;
+    bool dirty_ = true;  // compound, mass or flags need a rebuild
+    // Bullet side, kept by the world; the shape is declared first so that it outlives the body.
+    std::unique_ptr<btCompoundShape> compound_;
+    std::unique_ptr<btRigidBody> body_;
+    bool childMoved_ = false;  // a solid collider moved relative to the body
+    bool synced_ = false;
+    bool moved_ = false;   // game code placed it since it was last synced
+    bool queued_ = false;  // on the world's list of bodies to look at before the next step
+    bool moveToPosition_ = false, moveToRotation_ = false;
     float drag_ = 0.f;
     float angularDrag_ = 0.05f;
     float maxAngularVelocity_ = 7.f;
-    bool useGravity_ = true;
-    bool kinematic_ = false;
-    Constraints constraints_ = Constraints::None;
     // 1 where the constraints leave an axis free, 0 where they freeze it: kept, as every velocity
     // write is masked by them.
     glm::vec3 linearFactor_{1.f}, angularFactor_{1.f};
-    glm::vec3 heldVelocity_{0.f}, heldAngularVelocity_{0.f};  // while kinematic
+    glm::vec3 stepVelocity_{0.f};  // as the step began (kinematic: its motion in the step)
+    std::vector<Collider*> triggers_;  // triggers moving with the body
+    std::vector<Collider*> solids_;    // compound children, in child order once built
 
-    bool moveToPosition_ = false, moveToRotation_ = false;
+    float mass_ = 1.f;
+    bool useGravity_ = true;
+    Constraints constraints_ = Constraints::None;
+    glm::vec3 heldVelocity_{0.f}, heldAngularVelocity_{0.f};  // while kinematic
     glm::vec3 movePosition_{0.f};
     glm::quat moveRotation_{1.f, 0.f, 0.f, 0.f};
-
-    // Bullet side, kept by the world.
-    std::unique_ptr<btCompoundShape> compound_;
-    std::unique_ptr<btRigidBody> body_;
-    bool bodyInWorld_ = false;
-    bool dirty_ = true;          // compound, mass or flags need a rebuild
-    bool childMoved_ = false;    // a solid collider moved relative to the body
-    std::vector<Collider*> solids_;    // compound children, in child order once built
-    std::vector<Collider*> triggers_;  // triggers moving with the body
     std::uint32_t layerBits_ = 0;      // layers of the solid colliders
-    bool synced_ = false;
-    bool queued_ = false;  // on the world's list of bodies to look at before the next step
-    bool moved_ = false;   // game code placed it since it was last synced
-    glm::vec3 stepVelocity_{0.f};  // as the step began (kinematic: its motion in the step)
     bool posesKept_ = false;       // the two below hold this body's last step
     Pose poseBefore_, poseAfter_;
 };
