@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 #include <glm/glm.hpp>
 
@@ -13,6 +12,7 @@
 #include "game/run/game_manager.h"
 #include "game/vehicle/my_player.h"
 #include "platform/core/scene.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/box_collider.h"
@@ -27,12 +27,6 @@ namespace rb::game {
 namespace {
 
 float clamp01(float t) { return std::clamp(t, 0.f, 1.f); }
-
-// Equal to the bit: a -0 and a +0 differ, and so do two NaNs of different payloads.
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
-}
 
 // Normalised linear blend along the shorter arc.
 glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {

@@ -1,12 +1,12 @@
 #include "game/vehicle/camera_follow2.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "game/vehicle/my_player.h"
+#include "platform/core/same_bits.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/render/animator.h"
@@ -20,11 +20,6 @@ glm::quat nlerp(const glm::quat& a, glm::quat b, float t) {
     if (glm::dot(a, b) < 0.f) b = -b;
     const float f = std::clamp(t, 0.f, 1.f);
     return glm::normalize(a * (1.f - f) + b * f);
-}
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 }  // namespace

@@ -4,10 +4,10 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 
 
 #include "platform/core/game_object.h"
+#include "platform/core/same_bits.h"
 
 namespace rb {
 
@@ -49,9 +49,6 @@ glm::vec3 Transform::toEuler(const glm::quat& qIn) {
 }
 
 namespace {
-// Equal to the bit: a -0 and a +0 differ, and so do two NaNs of different payloads.
-bool sameBits(const glm::quat& a, const glm::quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 // Stamps come from one clock, so a newer stamp anywhere up the chain is larger than any stamp a
 // caller has seen before.
 unsigned gVersionClock = 0;
